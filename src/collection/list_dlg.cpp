@@ -35,7 +35,7 @@ bool CListDlg::OnInitDialog() {
                                    AfxLoadString(res::IDS_MONTH_FIRST + source.reportMonth)));
     // The caption names only the month; a screen reader says what the window is.
     SetAccessibleName(AfxFormatString1(res::IDS_LIST_WINDOW_NAME, GetWindowText()));
-    listTotal = source.store.publisherCount;
+    listTotal = source.store.publisherCount();
     pageStart = 0;
     pageEnd = std::min(listTotal, pageSize);
     pageTable = std::make_unique<ListPageTable>(*this);
@@ -114,7 +114,7 @@ void CListDlg::PaintPage(int left, int top, int right, int bottom, CDC* dc) {
         x[k] = L + W / 4 + k * colW;
 
     dc->FillSolidRect(L, T, W + 1, H + 5 * cyB, dc->GetBkColor());
-    const bool greek = source.store.languageName == "greek";
+    const bool greek = source.languageName == "greek";
 
     dc->SelectStockObject(LTGRAY_BRUSH);
     dc->SelectStockObject(NULL_PEN);

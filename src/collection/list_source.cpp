@@ -15,9 +15,7 @@ ListRow readListRow(const ListSource& source, unsigned publisher) {
     }
     row.studies = store.categoryValue(publisher, month, slot, 4);
     row.hours = store.categoryValue(publisher, month, slot, 2);
-    std::string remark;
-    store.findOrAddRemark(publisher, month, slot, remark, true);
-    row.remark = fromGroupText(remark);
+    row.remark = fromGroupText(store.findOrAddRemark(publisher, month, slot, true).text);
     return row;
 }
 

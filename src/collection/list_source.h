@@ -9,12 +9,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 struct ListSource {
     groupdata::GroupStore& store;
     std::uint8_t reportMonth = 0;
     std::uint8_t yearSlot = 0;
     std::uint8_t groupNumber = 0;
+    // Language name; "greek" moves the remark column's caption to the right.
+    std::string languageName = "dutch";
 };
 
 // One publisher's line of the list, for the cell (publisher, reportMonth, yearSlot).

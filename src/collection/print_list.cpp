@@ -160,7 +160,7 @@ void PrintList(CDC& dc, PrintLayout& layout, const ListSource& source, PrintCapt
     };
 
     startPage();
-    for (unsigned p = 1; p <= source.store.publisherCount; ++p) {
+    for (unsigned p = 1; p <= source.store.publisherCount(); ++p) {
         if (layout.pageRow > 35)
             startPage();
         const int r = layout.pageRow;

@@ -30,16 +30,6 @@ void complain(const QString& text) {
                  qUtf8Printable(text));
 }
 
-class StderrMessages : public groupdata::StoreMessages {
-public:
-    void lowMemory() override { complain("Low Memory"); }
-    void cannotCreate(const std::string& shownPath) override {
-        complain(QString("cannot create %1").arg(QString::fromStdString(shownPath)));
-    }
-    void tooFewPublishers() override {}
-    void remarkTableFull() override {}
-};
-
 // Opens path for writing without waiting: a pipe nobody reads is refused at
 // once instead of hanging the command. Returns -1 with errno set on failure.
 int openOutput(const QString& path) {
@@ -109,16 +99,18 @@ int printPdf(const QString& outputPath, const QString& groupPath) {
         return 1;
     }
 
-    StderrMessages messages;
-    Session run(messages);
-    groupdata::GroupStore& store = run.store();
-    store.languageName = platform::AfxLoadString(res::IDS_LANGUAGE).toStdString();
+    Session run;
+    run.languageName = platform::AfxLoadString(res::IDS_LANGUAGE).toStdString();
     // The report month a run of the program starts with today; the group
     // file's own month then replaces it, with the year that month falls in.
     run.startReportPeriod();
-    if (!store.loadGroupFile(QFile::encodeName(groupPath).toStdString()))
+    if (run.loadGroupFile(QFile::encodeName(groupPath).toStdString()) ==
+        groupdata::StoreError::LowMemory) {
+        complain("Low Memory");
         return 1;
-    if (!store.dataValid) {
+    }
+    groupdata::GroupStore& store = run.store();
+    if (!store.isLoaded()) {
         complain(QString("%1 is not a group file").arg(groupPath));
         return 1;
     }
@@ -132,7 +124,8 @@ int printPdf(const QString& outputPath, const QString& groupPath) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printed);
-    const ListSource source{store, store.reportMonth, store.yearSlot, store.groupNumber};
+    const ListSource source{store, run.reportMonth, run.yearSlot, store.groupNumber(),
+                            run.languageName};
     PrintCaptions captions;
     if (printCollectionList(printer, source, captions) != PrintOutcome::Printed) {
         complain("no hdc");

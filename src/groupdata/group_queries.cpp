@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace groupdata {
 
@@ -35,71 +36,57 @@ bool GroupStore::isReportMissing(unsigned publisher, unsigned month, unsigned sl
            cell(rec, RemarkIndex, month, slot) == 0;
 }
 
-const std::string& GroupStore::displayName(unsigned publisher, bool lastNameFirst) const {
-    nameBuffer.clear();
+std::string GroupStore::displayName(unsigned publisher, bool lastNameFirst) const {
     const std::uint8_t* rec = record(publisher);
     if (!rec)
-        return nameBuffer;
+        return {};
     const std::string first =
         field(rec, PublisherRecord::firstNameOffset, PublisherRecord::nameWidth);
     const std::string last =
         field(rec, PublisherRecord::lastNameOffset, PublisherRecord::nameWidth);
-    if (lastNameFirst || languageName == "cz")
-        nameBuffer = last + ", " + first;
-    else
-        nameBuffer = first + " " + last;
-    return nameBuffer;
+    return lastNameFirst ? last + ", " + first : first + " " + last;
 }
 
-std::array<std::string, 3> GroupStore::usablePhones(const std::uint8_t* rec,
-                                                    unsigned& count) const {
-    // A number too short to dial is overwritten by the next field's number.
-    std::array<std::string, 3> list;
-    count = 0;
+std::vector<std::string> GroupStore::usablePhones(unsigned publisher) const {
+    std::vector<std::string> list;
+    const std::uint8_t* rec = record(publisher);
+    if (!rec)
+        return list;
+    // A number too short to dial is passed over.
     for (unsigned i = 0; i < 3; ++i) {
-        list[count] = field(rec, PublisherRecord::phoneOffset + PublisherRecord::phoneWidth * i,
-                            PublisherRecord::phoneWidth);
-        if (list[count].size() >= minimumPhoneLength)
-            ++count;
+        std::string number =
+            field(rec, PublisherRecord::phoneOffset + PublisherRecord::phoneWidth * i,
+                  PublisherRecord::phoneWidth);
+        if (number.size() >= minimumPhoneLength)
+            list.push_back(std::move(number));
     }
     return list;
 }
 
-unsigned GroupStore::gatherContacts(unsigned publisher) {
-    const std::uint8_t* rec = record(publisher);
-    unsigned count = 0;
-    if (rec) {
-        phoneList = usablePhones(rec, count);
-    } else {
-        phoneList = {};
-    }
-    phoneCount = static_cast<std::uint8_t>(count);
-    phoneCursor = 0;
-    contactEmail.clear();
-    if (rec && isReportMissing(publisher, reportMonth, yearSlot))
-        contactEmail = field(rec, PublisherRecord::emailOffset, PublisherRecord::emailWidth);
-    if (!isContactEmailValid())
-        contactEmail.clear();
-    return count;
-}
-
-bool GroupStore::isContactEmailValid() {
-    const auto begin = std::find_if_not(contactEmail.begin(), contactEmail.end(), isBlank);
-    const auto end = std::find_if_not(contactEmail.rbegin(), contactEmail.rend(), isBlank).base();
-    contactEmail = begin < end ? std::string(begin, end) : std::string();
-    const auto at = contactEmail.find('@');
-    return at != std::string::npos && at >= 1 &&
-           contactEmail.find('.', at + 1) != std::string::npos;
-}
-
 std::string GroupStore::listPhone(unsigned publisher, bool second) const {
-    const std::uint8_t* rec = record(publisher);
-    if (!rec)
-        return {};
-    unsigned count = 0;
-    const auto list = usablePhones(rec, count);
-    const unsigned wanted = second ? 2 : 1;
-    return count >= wanted ? list[wanted - 1] : std::string();
+    const std::vector<std::string> list = usablePhones(publisher);
+    const std::size_t wanted = second ? 2 : 1;
+    return list.size() >= wanted ? list[wanted - 1] : std::string();
+}
+
+PublisherContact gatherContacts(const GroupStore& store, unsigned publisher, unsigned reportMonth,
+                                unsigned yearSlot) {
+    PublisherContact contact;
+    contact.phoneList = store.usablePhones(publisher);
+    if (store.isReportMissing(publisher, reportMonth, yearSlot)) {
+        contact.contactEmail = store.publisher(publisher).email();
+        if (!isContactEmailValid(contact.contactEmail))
+            contact.contactEmail.clear();
+    }
+    return contact;
+}
+
+bool isContactEmailValid(std::string& email) {
+    const auto begin = std::find_if_not(email.begin(), email.end(), isBlank);
+    const auto end = std::find_if_not(email.rbegin(), email.rend(), isBlank).base();
+    email = begin < end ? std::string(begin, end) : std::string();
+    const auto at = email.find('@');
+    return at != std::string::npos && at >= 1 && email.find('.', at + 1) != std::string::npos;
 }
 
 std::uint16_t GroupStore::categoryValue(unsigned publisher, unsigned month, unsigned slot,
@@ -112,13 +99,13 @@ std::uint16_t GroupStore::categoryValue(unsigned publisher, unsigned month, unsi
 }
 
 bool GroupStore::isSpareRemarkEntry(unsigned entry) const {
-    if (entry < 1 || entry > remarkCount || remarkTable.size() < entry * remarkRecordSize)
+    if (entry < 1 || entry > remarks || remarkTable.size() < entry * remarkRecordSize)
         return false;
     const auto first =
         remarkTable.begin() + static_cast<std::ptrdiff_t>((entry - 1) * remarkRecordSize);
     if (!std::all_of(first, first + remarkRecordSize, [](std::uint8_t b) { return b == 0; }))
         return false;
-    for (unsigned p = 1; p <= publisherCount; ++p) {
+    for (unsigned p = 1; p <= publishers; ++p) {
         const std::uint8_t* rec = record(p);
         for (unsigned month = 0; month < 12; ++month)
             for (unsigned slot = 0; slot < 3; ++slot)
@@ -128,45 +115,51 @@ bool GroupStore::isSpareRemarkEntry(unsigned entry) const {
     return true;
 }
 
-bool GroupStore::reserveRemarkEntry() {
-    const std::size_t needed = (std::size_t{remarkCount} + 1) * remarkRecordSize;
+StoreError GroupStore::reserveRemarkEntry() {
+    const std::size_t needed = (std::size_t{remarks} + 1) * remarkRecordSize;
     try {
         if (remarkTable.size() < needed)
             remarkTable.resize(needed + 16 * remarkRecordSize, 0);
     } catch (const std::bad_alloc&) {
-        messages.lowMemory();
-        return false;
+        return StoreError::LowMemory;
     }
-    ++remarkCount;
+    ++remarks;
     std::fill_n(remarkTable.begin() + static_cast<std::ptrdiff_t>(needed - remarkRecordSize),
                 remarkRecordSize, 0);
-    return true;
+    return StoreError::None;
 }
 
-unsigned GroupStore::findOrAddRemark(unsigned publisher, unsigned month, unsigned slot,
-                                     std::string& text, bool lookupOnly) {
-    text.clear();
+RemarkLookup GroupStore::findOrAddRemark(unsigned publisher, unsigned month, unsigned slot,
+                                         bool lookupOnly) {
+    RemarkLookup found;
     const std::uint8_t* rec = record(publisher);
     if (!rec || !isCell(month, slot))
-        return 0;
+        return found;
     const unsigned r = cell(rec, RemarkIndex, month, slot);
-    if (r >= 1 && r <= remarkCount) {
-        text = remark(r).text();
-        return r;
+    if (r >= 1 && r <= remarks) {
+        found.entry = r;
+        found.text = remark(r).text();
+        return found;
     }
     if (lookupOnly)
-        return 0;
+        return found;
     // The report dialog reserves an entry each time it shows a cell without a
     // remark, whether or not one is typed. The newest entry, while it is still
     // blank and no cell links to it, serves the next reservation, so paging
     // through months and publishers does not fill the table with blanks.
-    if (isSpareRemarkEntry(remarkCount))
-        return remarkCount;
-    if (remarkCount >= maxRemarks) {
-        messages.remarkTableFull();
-        return r;
+    // A link past the table (r > remarkCount) stays as it is when no entry
+    // can be had.
+    found.entry = r;
+    if (isSpareRemarkEntry(remarks)) {
+        found.entry = remarks;
+    } else if (remarks >= maxRemarks) {
+        found.error = StoreError::RemarkTableFull;
+    } else {
+        found.error = reserveRemarkEntry();
+        if (found.error == StoreError::None)
+            found.entry = remarks;
     }
-    return reserveRemarkEntry() ? remarkCount : r;
+    return found;
 }
 
 bool GroupStore::storeRemark(unsigned publisher, unsigned month, unsigned slot, unsigned entry,
@@ -180,7 +173,7 @@ bool GroupStore::storeRemark(unsigned publisher, unsigned month, unsigned slot, 
     }
     // Any existing entry can be rewritten, also when the table is full: only
     // reserving a new entry is limited.
-    if (entry < 1 || entry > remarkCount || remarkTable.size() < entry * remarkRecordSize)
+    if (entry < 1 || entry > remarks || remarkTable.size() < entry * remarkRecordSize)
         return false;
     RemarkRecord stored = remark(entry);
     stored.setText(text.substr(0, remarkTextMax));

@@ -4,22 +4,26 @@
 #include "platform/group_text.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/store_error_box.h"
 #include "res/resource.h"
 
 #include <string>
 
 using namespace platform;
 
-void sendAdditions(groupdata::GroupStore& store, MailTransport& transport) {
-    const std::string& loadedPath = store.loadedPath;
+void sendAdditions(groupdata::GroupStore& store, const std::string& loadedPath,
+                   unsigned reportMonth, MailTransport& transport) {
     if (!hasGroupFileExtension(fromStorePath(loadedPath)))
         return;
     // Only the file's own extension changes: a folder whose name holds ".k09"
     // must keep its name, or the file would go to a folder that is not there.
     // The path stays in the file system's bytes, so any name survives.
     const std::string additionsFile = loadedPath.substr(0, loadedPath.size() - 4) + ".k19";
-    if (!store.saveGroupFile(additionsFile))
-        return; // the save has told the user
+    const groupdata::StoreError saved = store.saveGroupFile(additionsFile);
+    if (saved != groupdata::StoreError::None) {
+        showStoreError(saved, additionsFile);
+        return;
+    }
     const QString additionsPath = fromStorePath(additionsFile);
     QString message = AfxFormatString1(res::IDS_ADDITIONS_SAVED, additionsPath);
 
@@ -37,8 +41,8 @@ void sendAdditions(groupdata::GroupStore& store, MailTransport& transport) {
         return;
 
     const QString groupText =
-        QStringLiteral("%1 %2").arg(ResString(res::IDS_GROUP)).arg(store.groupNumber);
-    const QString month = ResString(res::IDS_MONTH_FIRST + store.reportMonth);
+        QStringLiteral("%1 %2").arg(ResString(res::IDS_GROUP)).arg(store.groupNumber());
+    const QString month = ResString(res::IDS_MONTH_FIRST + reportMonth);
     MailContent additions;
     additions.originatorName = QStringLiteral("Drav");
     additions.recipients = splitRecipients(secretary);

@@ -5,6 +5,11 @@
 #include "groupdata/group_store.h"
 #include "mail/mail_transport.h"
 
-// Does nothing unless a group file (".k09") is loaded. A failed save has told
-// the user already; a failed mail leaves the .k19 file written.
-void sendAdditions(groupdata::GroupStore& store, MailTransport& transport);
+#include <string>
+
+// The group in store, loaded from loadedPath, goes to the .k19 file beside it;
+// reportMonth names the month in the mail. Does nothing unless loadedPath is a
+// group file (".k09"). A failed save is told the user; a failed mail leaves
+// the .k19 file written.
+void sendAdditions(groupdata::GroupStore& store, const std::string& loadedPath,
+                   unsigned reportMonth, MailTransport& transport);

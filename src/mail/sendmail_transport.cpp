@@ -1,6 +1,7 @@
 #include "mail/sendmail_transport.h"
 
 #include "mail/prepared_mail.h"
+#include "platform/clock.h"
 
 #include <QProcess>
 
@@ -12,8 +13,7 @@ constexpr int sendmailTimeoutMs = 120000;
 
 } // namespace
 
-SendmailTransport::SendmailTransport(QString program, MailClock clock)
-    : sendmail(std::move(program)), now(std::move(clock)) {}
+SendmailTransport::SendmailTransport(QString program) : sendmail(std::move(program)) {}
 
 MailResult SendmailTransport::send(const MailContent& content) {
     PreparedMail mail;
@@ -21,7 +21,7 @@ MailResult SendmailTransport::send(const MailContent& content) {
         return *refused;
     if (mail.addresses.isEmpty())
         return MailResult::failed();
-    mail.content.date = now ? now() : QDateTime::currentDateTime();
+    mail.content.date = platform::Clock::currentDateTime();
     const auto text = platform::buildMimeMessage(mail.content, nullptr, "\n");
     if (!text)
         return MailResult::failed();

@@ -5,20 +5,13 @@
 
 #include "mail/mail_transport.h"
 
-#include <QDateTime>
 #include <QString>
-
-#include <functional>
-
-// The time written into a message's Date field; empty for the system clock.
-using MailClock = std::function<QDateTime()>;
 
 class SendmailTransport : public MailTransport {
 public:
-    explicit SendmailTransport(QString program, MailClock clock = {});
+    explicit SendmailTransport(QString program);
     MailResult send(const MailContent& content) override;
 
 private:
     QString sendmail;
-    MailClock now;
 };

@@ -68,14 +68,14 @@ QString findSendmail(const QStringList& fixedPlaces, bool* unusable) {
     return found;
 }
 
-SystemMailTransport::SystemMailTransport(QStringList sendmailPlaces, MailClock clock)
-    : fixedPlaces(std::move(sendmailPlaces)), now(std::move(clock)) {}
+SystemMailTransport::SystemMailTransport(QStringList sendmailPlaces)
+    : fixedPlaces(std::move(sendmailPlaces)) {}
 
 MailResult SystemMailTransport::send(const MailContent& content) {
     bool unusable = false;
     const QString sendmail = findSendmail(fixedPlaces, &unusable);
     if (!sendmail.isEmpty())
-        return SendmailTransport(sendmail, now).send(content);
+        return SendmailTransport(sendmail).send(content);
     // A program named outright that cannot run is not passed over for another route.
     if (unusable && !qEnvironmentVariableIsEmpty("DRAVO_SENDMAIL"))
         return MailResult{MailResult::Status::Unusable, {}};

@@ -24,11 +24,9 @@ QString findSendmail(const QStringList& fixedPlaces, bool* unusable = nullptr);
 
 class SystemMailTransport : public MailTransport {
 public:
-    explicit SystemMailTransport(QStringList sendmailPlaces = standardSendmailPlaces(),
-                                 MailClock clock = {});
+    explicit SystemMailTransport(QStringList sendmailPlaces = standardSendmailPlaces());
     MailResult send(const MailContent& content) override;
 
 private:
     QStringList fixedPlaces;
-    MailClock now;
 };

@@ -10,10 +10,8 @@
 using namespace platform;
 
 void CMainDlg::OnNextPhone() {
-    ++store().phoneCursor;
-    if (store().phoneCursor >= store().phoneCount)
-        store().phoneCursor = 0;
-    SetDlgItemText(res::IDC_PHONE_NUMBER, fromGroupText(store().phoneList[store().phoneCursor]));
+    session.contact.nextPhone();
+    SetDlgItemText(res::IDC_PHONE_NUMBER, fromGroupText(session.contact.shownPhone()));
     publisherList.SetFocus();
 }
 
@@ -21,23 +19,23 @@ void CMainDlg::OnDial() {
     // The publisher of the line selected when the contact state was gathered,
     // so the name goes with the number shown.
     const auto p = unsigned(publisherList.GetItemData(selectedItem));
-    DialNumber(dialer(), fromGroupText(store().phoneList[store().phoneCursor]),
+    DialNumber(dialer(), fromGroupText(session.contact.shownPhone()),
                session.displayText(p, false));
     publisherList.SetFocus();
 }
 
 void CMainDlg::OnPreviewReminder() {
-    AfxMessageBox(ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + store().reportMonth), MB_OK);
+    AfxMessageBox(ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth), MB_OK);
 }
 
 void CMainDlg::OnMailReminder() {
-    const QString address = fromGroupText(store().contactEmail);
+    const QString address = fromGroupText(session.contact.contactEmail);
     AfxMessageBox(address, MB_OK);
 
     MailContent reminder;
     reminder.originatorName = QStringLiteral("Drav");
     reminder.recipients = splitRecipients(address);
     reminder.subject = QStringLiteral("Report");
-    reminder.body = ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + store().reportMonth);
+    reminder.body = ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth);
     sendMail(mailTransport(), reminder);
 }

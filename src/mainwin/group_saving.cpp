@@ -1,9 +1,11 @@
 // Writing the loaded group back to its file (after each stored report, before
-// another list replaces it, and at exit), and what happens when that fails.
+// another list replaces it, and at exit), and what the user is told and asked
+// when that does not go as it should.
 #include "mainwin/file_dlg.h"
 #include "mainwin/main_dlg.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/store_error_box.h"
 #include "platform/win_app.h"
 #include "res/resource.h"
 
@@ -31,25 +33,19 @@ bool CMainDlg::lockGroupFile(const QString& groupFile) {
     return false;
 }
 
-bool CMainDlg::changedOnDisk(const std::string& path) const {
-    // Only a regular file someone else wrote needs asking about: a file that
-    // is gone is simply written anew, and anything else cannot be written
-    // over at all (the save itself says so, once).
-    const groupdata::FileStamp now = groupdata::stampOf(path);
-    return now.exists && QFileInfo(fromStorePath(path)).isFile() && now != diskState;
-}
-
-void CMainDlg::rememberDiskState() {
-    diskState = groupdata::stampOf(store().loadedPath);
+bool CMainDlg::tellSaveReport(const SaveReport& report, const QString& path) const {
+    if (quiet)
+        return report.saved();
+    if (!report.backupFailedIn.isEmpty())
+        AfxMessageBox(AfxFormatString2(res::IDS_BACKUP_FAILED, path, report.backupFailedIn), MB_OK);
+    showStoreError(report.error, toStorePath(path));
+    return report.saved();
 }
 
 bool CMainDlg::saveLoadedGroup(bool attended) {
-    // A ".K09" file is written back like a ".k09" one: it opens like one, and
-    // leaving it alone would silently drop every report entered into it.
-    const QString path = fromStorePath(store().loadedPath);
-    if (!hasGroupFileExtension(path) || store().publisherCount <= 1)
-        return true;
-    if (changedOnDisk(store().loadedPath)) {
+    const QString path = fromStorePath(session.loadedPath());
+    SaveReport report = session.saveLoadedGroup(false);
+    if (report.changedOnDisk) {
         // Unattended there is nobody to ask, and the other program's version
         // is kept as it is.
         if (!attended)
@@ -58,26 +54,9 @@ bool CMainDlg::saveLoadedGroup(bool attended) {
                                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
         if (answer != IDYES)
             return false;
+        report = session.saveLoadedGroup(true);
     }
-    keepFirstBackup(path);
-    if (!store().saveGroupFile(store().loadedPath))
-        return false;
-    rememberDiskState();
-    return true;
-}
-
-void CMainDlg::keepFirstBackup(const QString& groupFile) {
-    // One copy a run, of the file as it was before this run wrote it: a copy
-    // per stored report would push the older versions out within an evening.
-    const QString key = QFileInfo(groupFile).absoluteFilePath();
-    if (backedUp.contains(key))
-        return;
-    backedUp.insert(key);
-    GroupBackups backups = backupsOnOurClock();
-    QString folder;
-    // A copy that cannot be made must not keep the entries from being saved.
-    if (!backups.keepCopy(groupFile, &folder) && !storeMessages.quiet)
-        AfxMessageBox(AfxFormatString2(res::IDS_BACKUP_FAILED, groupFile, folder), MB_OK);
+    return tellSaveReport(report, path);
 }
 
 bool CMainDlg::resolveUnsavedList() {
@@ -88,7 +67,7 @@ bool CMainDlg::resolveUnsavedList() {
         // The default answer, and Esc, go back to the list: the entries are
         // dropped only when the user picks that.
         const int answer = AfxMessageBox(
-            AfxFormatString1(res::IDS_UNSAVED_QUESTION, fromStorePath(store().loadedPath)),
+            AfxFormatString1(res::IDS_UNSAVED_QUESTION, fromStorePath(session.loadedPath())),
             MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3, answers);
         if (answer == IDNO)
             return true;
@@ -98,32 +77,21 @@ bool CMainDlg::resolveUnsavedList() {
         const QString filter =
             QString("%1~%2~~").arg(ResString(res::IDS_OPEN_FILTER), "*.k09").replace('~', QChar(0));
         CFileDlg dlg(false, "k09", QString(), 0, filter);
-        dlg.initialDir = QFileInfo(fromStorePath(store().loadedPath)).absolutePath();
+        dlg.initialDir = QFileInfo(fromStorePath(session.loadedPath())).absolutePath();
         dlg.title = ResString(res::IDS_SAVE_AS_TITLE);
         if (dlg.DoModal() != IDOK)
             continue;
         QString chosen = dlg.GetPathName();
         if (!hasGroupFileExtension(chosen))
             chosen += ".k09";
-        if (saveGroupAs(chosen))
+        if (tellSaveReport(session.saveGroupAs(chosen), chosen))
             return true;
     }
 }
 
-bool CMainDlg::saveGroupAs(const QString& path) {
-    // A file chosen to be written over keeps its copy like the loaded one.
-    keepFirstBackup(path);
-    if (!store().saveGroupFile(toStorePath(path)))
-        return false;
-    // The entries now live there: that is the list to open next time.
-    store().loadedPath = toStorePath(path);
-    rememberDiskState();
-    return true;
-}
-
 void CMainDlg::writeSettings() {
     if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileString("Last", "LoadPath", fromStorePath(store().loadedPath));
+        app->WriteProfileString("Last", "LoadPath", fromStorePath(session.loadedPath()));
         app->WriteProfileString("Last", "Post", session.lastEntry);
     }
 }
@@ -137,7 +105,7 @@ void CMainDlg::OnCancel() {
         exited = true;
         writeSettings();
     }
-    if (store().dataValid)
+    if (store().isLoaded())
         store().freeGroupBuffers();
     CDialog::OnCancel();
 }
@@ -146,7 +114,7 @@ void CMainDlg::endSessionUnattended() {
     if (exited)
         return;
     exited = true;
-    storeMessages.quiet = true;
+    quiet = true;
     saveLoadedGroup(false);
     writeSettings();
 }

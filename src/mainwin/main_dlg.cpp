@@ -8,6 +8,7 @@
 #include "platform/dialer.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/store_error_box.h"
 #include "platform/win_app.h"
 #include "report/report_dlg.h"
 #include "res/resource.h"
@@ -50,7 +51,7 @@ private:
 
 } // namespace
 
-CMainDlg::CMainDlg(CWnd* parent) : CDialog(res::IDD_MAIN, parent), session(storeMessages) {
+CMainDlg::CMainDlg(CWnd* parent) : CDialog(res::IDD_MAIN, parent) {
     appIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(res::IDR_MAINFRAME) : QIcon();
 }
 
@@ -108,12 +109,10 @@ bool CMainDlg::OnInitDialog() {
     // another folder: a name typed relative to this one is kept in full.
     if (!path.isEmpty())
         path = QFileInfo(path).absoluteFilePath();
-    store().loadedPath = toStorePath(path);
+    session.setLoadedPath(toStorePath(path));
     session.lastEntry = app ? app->GetProfileString("Last", "Post") : QString();
-    store().dataValid = false;
-    startDirectory =
-        store().currentDirectory ? fromStorePath(store().currentDirectory()) : QString();
-    store().languageName = ResString(res::IDS_LANGUAGE).toStdString();
+    startDirectory = QDir::currentPath();
+    session.languageName = ResString(res::IDS_LANGUAGE).toStdString();
 
     // The reports collected are those of the month before the calendar month.
     session.startReportPeriod();
@@ -126,29 +125,32 @@ bool CMainDlg::OnInitDialog() {
 
     // A list open in another window stays that window's: two windows saving
     // the same file would each overwrite what the other stored.
-    if (hasGroupFileExtension(fromStorePath(store().loadedPath)) &&
-        !lockGroupFile(fromStorePath(store().loadedPath))) {
+    const QString groupFile = fromStorePath(session.loadedPath());
+    if (hasGroupFileExtension(groupFile) && !lockGroupFile(groupFile)) {
         exited = true;
         EndDialog(IDCANCEL);
         return false;
     }
-    if (hasGroupFileExtension(fromStorePath(store().loadedPath)) &&
-        store().loadGroupFile(store().loadedPath)) {
-        rememberDiskState();
-        FillPublisherList();
-        UpdateCaptions();
-    }
+    if (hasGroupFileExtension(groupFile))
+        showGroupFile(groupFile);
     filterNoReport = 0;
     publisherList.SetFocus();
     return false;
 }
 
+void CMainDlg::showGroupFile(const QString& path) {
+    const groupdata::StoreError error = session.loadGroupFile(toStorePath(path));
+    showStoreError(error);
+    FillPublisherList();
+    UpdateCaptions();
+}
+
 void CMainDlg::FillPublisherList() {
     publisherList.ResetContent();
     int count = 0;
-    for (unsigned p = 1; p <= store().publisherCount; ++p) {
+    for (unsigned p = 1; p <= store().publisherCount(); ++p) {
         if (filterNoReport != 0 &&
-            !store().isReportMissing(p, store().reportMonth, store().yearSlot))
+            !store().isReportMissing(p, session.reportMonth, session.yearSlot))
             continue;
         // Inserted by position: the list keeps the file's order despite its sort style.
         publisherList.InsertString(count, session.displayText(p, true));
@@ -187,15 +189,15 @@ void CMainDlg::OnSelchangePublisherList() {
         clearContact();
         return;
     }
-    if (store().publisherCount < 2 || !rememberSelectedLine())
+    if (store().publisherCount() < 2 || !rememberSelectedLine())
         return;
     const auto p = unsigned(publisherList.GetItemData(selectedItem));
 
     GetDlgItem(IDOK)->SetWindowText(AfxFormatString1(res::IDS_POST, session.displayText(p, false)));
 
     CWnd* number = GetDlgItem(res::IDC_PHONE_NUMBER);
-    if (store().gatherContacts(p) > 0) {
-        number->SetWindowText(fromGroupText(store().phoneList[store().phoneCursor]));
+    if (session.gatherContacts(p) > 0) {
+        number->SetWindowText(fromGroupText(session.contact.shownPhone()));
         number->ShowWindow(SW_SHOW);
         // "Bel" is the only way to the dial command; offer it only where the
         // desktop can place the call.
@@ -205,38 +207,39 @@ void CMainDlg::OnSelchangePublisherList() {
         number->SetWindowText(QString());
         number->ShowWindow(SW_HIDE);
     }
-    GetDlgItem(res::IDC_NEXT_PHONE)->ShowWindow(store().phoneCount >= 2 ? SW_SHOW : SW_HIDE);
+    GetDlgItem(res::IDC_NEXT_PHONE)
+        ->ShowWindow(session.contact.phoneCount() >= 2 ? SW_SHOW : SW_HIDE);
 
-    const int mailShow = store().contactEmail.empty() ? SW_HIDE : SW_SHOW;
-    if (!store().contactEmail.empty())
-        GetDlgItem(res::IDC_MAIL_REMINDER)
-            ->SetWindowText("E-mail - " + fromGroupText(store().contactEmail));
+    const std::string& email = session.contact.contactEmail;
+    const int mailShow = email.empty() ? SW_HIDE : SW_SHOW;
+    if (!email.empty())
+        GetDlgItem(res::IDC_MAIL_REMINDER)->SetWindowText("E-mail - " + fromGroupText(email));
     GetDlgItem(res::IDC_MAIL_REMINDER)->ShowWindow(mailShow);
     GetDlgItem(res::IDC_PREVIEW_REMINDER)->ShowWindow(mailShow);
 }
 
 void CMainDlg::UpdateCaptions() {
-    const QString group = ResString(res::IDS_GROUP) + ' ' + QString::number(store().groupNumber);
+    const QString group = ResString(res::IDS_GROUP) + ' ' + QString::number(store().groupNumber());
     const QString report =
-        ResString(res::IDS_REPORT_TITLE, res::IDS_MONTH_FIRST + store().reportMonth);
+        ResString(res::IDS_REPORT_TITLE, res::IDS_MONTH_FIRST + session.reportMonth);
     SetWindowText(report + " - " + group + ' ');
 
     int missing = 0;
-    for (unsigned p = 1; p <= store().publisherCount; ++p)
-        if (store().isReportMissing(p, store().reportMonth, store().yearSlot))
+    for (unsigned p = 1; p <= store().publisherCount(); ++p)
+        if (store().isReportMissing(p, session.reportMonth, session.yearSlot))
             ++missing;
     SetDlgItemText(res::IDC_MISSING_COUNT,
-                   ResString(res::IDS_MISSING_REPORTS, res::IDS_MONTH_FIRST + store().reportMonth) +
+                   ResString(res::IDS_MISSING_REPORTS, res::IDS_MONTH_FIRST + session.reportMonth) +
                        " = " + QString::number(missing));
     SetDlgItemText(res::IDC_PUBLISHER_COUNT, ResString(res::IDS_PUBLISHERS) + " = " +
-                                                 QString::number(store().publisherCount));
+                                                 QString::number(store().publisherCount()));
     SetDlgItemText(res::IDC_LAST_ENTRY, session.lastEntry);
 
     const int listShow = publisherList.GetCount() > 0 ? SW_SHOW : SW_HIDE;
     GetDlgItem(res::IDC_SEND_ADDITIONS)->ShowWindow(listShow);
     GetDlgItem(res::IDC_VIEW_LIST)->ShowWindow(listShow);
     GetDlgItem(res::IDC_FILTER_NO_REPORT)
-        ->ShowWindow(store().publisherCount != 0 ? SW_SHOW : SW_HIDE);
+        ->ShowWindow(store().publisherCount() != 0 ? SW_SHOW : SW_HIDE);
 }
 
 void CMainDlg::OnFilterClicked() {
@@ -284,7 +287,7 @@ void CMainDlg::OnOpenGroupFile() {
                  filterText);
 
     // Start in the loaded file's folder while that file is still there.
-    const QString loaded = fromStorePath(store().loadedPath);
+    const QString loaded = fromStorePath(session.loadedPath());
     const qsizetype slash = loaded.lastIndexOf('/');
     // Looked at without opening it: a pipe in its place must not hold us up.
     const QFileInfo probe(loaded);
@@ -305,25 +308,22 @@ void CMainDlg::OnOpenGroupFile() {
             publisherList.SetFocus();
             return;
         }
-        store().loadGroupFile(toStorePath(chosen));
-        rememberDiskState();
-        FillPublisherList();
         session.lastEntry.clear();
-        UpdateCaptions();
+        showGroupFile(chosen);
     }
     QDir::setCurrent(startDirectory);
     publisherList.SetFocus();
 }
 
 void CMainDlg::OnSendAdditions() {
-    sendAdditions(session.store(), mailTransport());
+    sendAdditions(store(), session.loadedPath(), session.reportMonth, mailTransport());
     publisherList.SetFocus();
 }
 
 void CMainDlg::OnViewList() {
-    const groupdata::GroupStore& group = store();
-    auto list = std::make_unique<CListDlg>(
-        ListSource{session.store(), group.reportMonth, group.yearSlot, group.groupNumber});
+    auto list =
+        std::make_unique<CListDlg>(ListSource{store(), session.reportMonth, session.yearSlot,
+                                              store().groupNumber(), session.languageName});
     list->DoModal();
     publisherList.SetFocus();
 }

@@ -3,21 +3,16 @@
 // missing reports, and the buttons that open every other dialog. It owns the
 // session of the run and hands it to the dialogs it opens.
 
-#include "groupdata/file_stamp.h"
 #include "groupdata/group_store.h"
-#include "mainwin/backups.h"
 #include "mainwin/instance_lock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/group_text.h"
 #include "session/session.h"
-#include "session/store_message_boxes.h"
 
 #include <QIcon>
-#include <QSet>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -74,7 +69,6 @@ public:
     int selectedItem = 0;
     QString startDirectory;
     QIcon appIcon;
-    StoreMessageBoxes storeMessages; // constructed before the session that reports to it
     // The run's group and report month; the dialogs opened from here are handed it.
     Session session;
 
@@ -84,15 +78,11 @@ private:
     // Takes the lock of groupFile for this window, keeping the current one
     // when that file is open elsewhere; says so and returns false then.
     bool lockGroupFile(const QString& groupFile);
-    // The backups of group files, named by this window's clock.
-    GroupBackups backupsOnOurClock() const;
-    // Keeps a copy of groupFile before its first write of this run.
-    void keepFirstBackup(const QString& groupFile);
-    bool saveGroupAs(const QString& path);
-    // Whether the file at path was changed by someone else since this run
-    // last read or wrote it.
-    bool changedOnDisk(const std::string& path) const;
-    void rememberDiskState();
+    // Tells the user what went wrong in a save to path, unless the session is
+    // ending unattended; true when the group was saved.
+    bool tellSaveReport(const SaveReport& report, const QString& path) const;
+    // Loads the group file at path and shows it.
+    void showGroupFile(const QString& path);
     void writeSettings();
     void showAboutBox();
     // Hides the contact controls and gives the OK button its plain caption.
@@ -101,10 +91,8 @@ private:
     // Whether the desktop can place a call, so that "Bel" is worth showing.
     bool canDial();
     std::optional<bool> dialAvailable;
-    // The files this run has kept a copy of, by absolute path.
-    QSet<QString> backedUp;
-    // The loaded file as this run last read or wrote it.
-    groupdata::FileStamp diskState;
     bool exited = false;
+    // Nobody is there to read a message: the session is ending unattended.
+    bool quiet = false;
     std::unique_ptr<InstanceLock> instanceLock;
 };

@@ -1,10 +1,10 @@
 // The window menu's "Vorige versie terugzetten...": puts a kept version of the
 // open group file back, after keeping a copy of the file as it is.
-#include "mainwin/backups.h"
 #include "mainwin/main_dlg.h"
 #include "mainwin/restore_dlg.h"
 #include "platform/message_box.h"
 #include "res/resource.h"
+#include "session/backups.h"
 
 #include <QFileInfo>
 
@@ -12,50 +12,28 @@ using namespace platform;
 
 namespace {
 
-// Reads a kept version for its month and how many of that month's reports it holds.
-class VersionSummary : private groupdata::StoreMessages, public groupdata::GroupStore {
-public:
-    explicit VersionSummary(const CMainDlg& window)
-        : GroupStore(static_cast<StoreMessages&>(*this)) {
-        localTime = window.session.store().localTime;
-        reportMonth = defaultMonth = window.session.store().defaultMonth;
-        yearSlot = window.session.store().yearSlot;
-    }
-
-    QString describe(const QString& path) {
-        loadGroupFile(toStorePath(path));
-        int reported = 0;
-        for (unsigned p = 1; p <= publisherCount; ++p)
-            if (!isReportMissing(p, reportMonth, yearSlot))
-                ++reported;
-        return AfxFormatString2(res::IDS_BACKUP_REPORTS, QString::number(reported),
-                                AfxLoadString(res::IDS_MONTH_FIRST + reportMonth));
-    }
-
-private:
-    // A version that cannot be read shows as holding nothing; the restore
-    // itself says what is wrong with it.
-    void lowMemory() override {}
-    void cannotCreate(const std::string&) override {}
-    void tooFewPublishers() override {}
-    void remarkTableFull() override {}
-};
+// The month a kept version holds and how many of that month's reports. A
+// version that cannot be read shows as holding nothing of the current month;
+// the restore itself says what is wrong with it.
+QString describeVersion(const QString& path, const Session& current) {
+    Session version;
+    version.reportMonth = current.reportMonth;
+    version.yearSlot = current.yearSlot;
+    version.loadGroupFile(toStorePath(path));
+    const groupdata::GroupStore& group = version.store();
+    int reported = 0;
+    for (unsigned p = 1; p <= group.publisherCount(); ++p)
+        if (!group.isReportMissing(p, version.reportMonth, version.yearSlot))
+            ++reported;
+    return AfxFormatString2(res::IDS_BACKUP_REPORTS, QString::number(reported),
+                            AfxLoadString(res::IDS_MONTH_FIRST + version.reportMonth));
+}
 
 } // namespace
 
-GroupBackups CMainDlg::backupsOnOurClock() const {
-    GroupBackups backups;
-    backups.now = [this] {
-        std::tm t = store().localTime();
-        return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
-                         QTime(t.tm_hour, t.tm_min, t.tm_sec));
-    };
-    return backups;
-}
-
 void CMainDlg::OnRestoreBackup() {
-    const QString path = fromStorePath(store().loadedPath);
-    GroupBackups backups = backupsOnOurClock();
+    const QString path = fromStorePath(session.loadedPath());
+    GroupBackups backups;
     const QList<BackupEntry> versions =
         hasGroupFileExtension(path) ? backups.list(path) : QList<BackupEntry>();
     if (versions.isEmpty()) {
@@ -65,7 +43,7 @@ void CMainDlg::OnRestoreBackup() {
 
     QStringList lines;
     for (const BackupEntry& version : versions) {
-        const QString reports = VersionSummary(*this).describe(version.path);
+        const QString reports = describeVersion(version.path, session);
         lines << formatMessage(AfxLoadString(res::IDS_BACKUP_LINE),
                                version.taken.toString("dd-MM-yyyy  HH:mm:ss"), reports);
     }
@@ -87,8 +65,5 @@ void CMainDlg::OnRestoreBackup() {
         publisherList.SetFocus();
         return;
     }
-    store().loadGroupFile(store().loadedPath);
-    rememberDiskState();
-    FillPublisherList();
-    UpdateCaptions();
+    showGroupFile(fromStorePath(session.loadedPath()));
 }

@@ -1,5 +1,7 @@
 #include "platform/mime_message.h"
 
+#include "platform/clock.h"
+
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -321,7 +323,7 @@ std::optional<QByteArray> buildMimeMessage(const MimeContent& content, QString* 
         to += tokens;
     }
 
-    const QDateTime date = content.date.isValid() ? content.date : QDateTime::currentDateTime();
+    const QDateTime date = content.date.isValid() ? content.date : Clock::currentDateTime();
     const QString domain = from->mid(from->indexOf(u'@') + 1);
     auto messageId = normalizedMailAddress(content.messageId);
     if (!messageId)

@@ -44,13 +44,13 @@ unsigned CReportDlg::cellStatus() const {
 bool CReportDlg::OnInitDialog() {
     // The base initialisation is not run: LoadFields fills the controls.
     const groupdata::GroupStore& store = session.store();
-    if (publisherNumber < 1 || publisherNumber > int(store.publisherCount)) {
+    if (publisherNumber < 1 || publisherNumber > int(store.publisherCount())) {
         // Nothing to show a report of.
         EndDialog(IDCANCEL);
         return false;
     }
-    dialogMonth = store.reportMonth % groupdata::monthCount;
-    dialogSlot = store.yearSlot;
+    dialogMonth = session.reportMonth % groupdata::monthCount;
+    dialogSlot = session.yearSlot;
 
     const QString name = session.displayText(unsigned(publisherNumber), false);
     SetWindowText(name);

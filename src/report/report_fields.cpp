@@ -5,6 +5,7 @@
 
 #include "platform/group_text.h"
 #include "platform/message_box.h"
+#include "platform/store_error_box.h"
 #include "report/report_text.h"
 #include "res/resource.h"
 #include "session/session.h"
@@ -42,12 +43,13 @@ void CReportDlg::LoadFields() {
 
     // A full remark table is told once for the month shown, not again when
     // the same month is loaded once more (closing the month list reloads it).
-    std::string remark;
-    remarkEntry = int(session.store().findOrAddRemark(unsigned(publisherNumber), m, dialogSlot,
-                                                      remark, dialogMonth == noRoomMonth));
-    const bool noRoom = remarkEntry == 0 || unsigned(remarkEntry) > session.store().remarkCount;
+    const groupdata::RemarkLookup remark = session.store().findOrAddRemark(
+        unsigned(publisherNumber), m, dialogSlot, dialogMonth == noRoomMonth);
+    showStoreError(remark.error);
+    remarkEntry = int(remark.entry);
+    const bool noRoom = remarkEntry == 0 || unsigned(remarkEntry) > session.store().remarkCount();
     noRoomMonth = noRoom ? dialogMonth : -1;
-    remarkText = fromGroupText(report::trimBlanks(remark));
+    remarkText = fromGroupText(report::trimBlanks(remark.text));
 
     UpdateCredit(int(workRecord.hours(m, dialogSlot)));
     UpdateData(false);

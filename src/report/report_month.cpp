@@ -12,7 +12,7 @@ using namespace platform;
 
 const QString& CReportDlg::MonthName(int month, bool withArticle) {
     monthText = AfxLoadString(res::IDS_MONTH_FIRST + unsigned(month));
-    if (withArticle && session.store().languageName == "french") {
+    if (withArticle && session.languageName == "french") {
         const bool vowel = monthText.startsWith('a') || monthText.startsWith('o');
         monthText.prepend(vowel ? "d'" : "de ");
     }
@@ -20,7 +20,7 @@ const QString& CReportDlg::MonthName(int month, bool withArticle) {
 }
 
 void CReportDlg::ShowWarnings() {
-    const unsigned report = session.store().reportMonth % groupdata::monthCount;
+    const unsigned report = session.reportMonth % groupdata::monthCount;
     const bool special = (workRecord.pioneerStatus(report, dialogSlot) & 3u) == 3 ||
                          (workRecord.pioneerStatus(unsigned(dialogMonth), dialogSlot) & 3u) == 3;
     const bool hasHours = hoursValue != 0;

@@ -1,16 +1,101 @@
 #include "session/session.h"
 
+#include "platform/clock.h"
 #include "platform/group_text.h"
+#include "session/backups.h"
 
-Session::Session(groupdata::StoreMessages& messages) : groupStore(messages) {}
+#include <QFileInfo>
+
+using groupdata::StoreError;
 
 QString Session::displayText(unsigned publisher, bool lastNameFirst) const {
-    return fromGroupText(groupStore.displayName(publisher, lastNameFirst));
+    return fromGroupText(groupStore.displayName(publisher, lastNameFirst || languageName == "cz"));
 }
 
 void Session::startReportPeriod() {
-    const groupdata::ReportPeriod period = groupdata::reportPeriodOn(groupStore.localTime());
-    groupStore.reportMonth = groupStore.defaultMonth = period.month;
-    groupStore.reportYear = period.year;
-    groupStore.yearSlot = period.slot;
+    const groupdata::ReportPeriod period = groupdata::reportPeriodOn(platform::Clock::localTime());
+    reportMonth = defaultMonth = period.month;
+    reportYear = period.year;
+    yearSlot = period.slot;
+}
+
+StoreError Session::loadGroupFile(const std::string& path) {
+    const StoreError error = groupStore.loadGroupFile(path);
+    if (groupStore.isLoaded()) {
+        // The secretary's program keeps each month in the slot of its own
+        // year: a list that comes late, after the turn of the year, is last
+        // year's.
+        const groupdata::ReportPeriod period =
+            groupdata::reportPeriodOf(groupStore.headerMonth(), platform::Clock::localTime());
+        reportMonth = period.month;
+        reportYear = period.year;
+        yearSlot = period.slot;
+    }
+    if (groupStore.publisherCount() != 0)
+        groupPath = path;
+    rememberDiskState();
+    return error;
+}
+
+unsigned Session::gatherContacts(unsigned publisher) {
+    contact = groupdata::gatherContacts(groupStore, publisher, reportMonth, yearSlot);
+    return contact.phoneCount();
+}
+
+bool Session::changedOnDisk(const std::string& path) const {
+    // Only a regular file someone else wrote needs asking about: a file that
+    // is gone is simply written anew, and anything else cannot be written
+    // over at all (the save itself says so, once).
+    const groupdata::FileStamp now = groupdata::stampOf(path);
+    return now.exists && QFileInfo(fromStorePath(path)).isFile() && now != diskState;
+}
+
+void Session::rememberDiskState() {
+    diskState = groupdata::stampOf(groupPath);
+}
+
+SaveReport Session::saveLoadedGroup(bool overwriteChanged) {
+    // A ".K09" file is written back like a ".k09" one: it opens like one, and
+    // leaving it alone would silently drop every report entered into it.
+    const QString path = fromStorePath(groupPath);
+    if (!hasGroupFileExtension(path) || groupStore.publisherCount() <= 1)
+        return SaveReport{};
+    if (!overwriteChanged && changedOnDisk(groupPath)) {
+        SaveReport report;
+        report.changedOnDisk = true;
+        return report;
+    }
+    return writeTo(path);
+}
+
+SaveReport Session::saveGroupAs(const QString& path) {
+    SaveReport report = writeTo(path);
+    // The entries now live there: that is the list to open next time.
+    if (report.saved()) {
+        groupPath = toStorePath(path);
+        rememberDiskState();
+    }
+    return report;
+}
+
+SaveReport Session::writeTo(const QString& path) {
+    SaveReport report;
+    report.backupFailedIn = keepFirstBackup(path);
+    report.error = groupStore.saveGroupFile(toStorePath(path));
+    if (report.saved() && toStorePath(path) == groupPath)
+        rememberDiskState();
+    return report;
+}
+
+QString Session::keepFirstBackup(const QString& groupFile) {
+    // One copy a run, of the file as it was before this run wrote it: a copy
+    // per stored report would push the older versions out within an evening.
+    const QString key = QFileInfo(groupFile).absoluteFilePath();
+    if (backedUp.contains(key))
+        return QString();
+    backedUp.insert(key);
+    GroupBackups backups;
+    QString folder;
+    // A copy that cannot be made must not keep the entries from being saved.
+    return backups.keepCopy(groupFile, &folder) ? QString() : folder;
 }

@@ -1,29 +1,95 @@
 #pragma once
-// The state of one run of the program: the loaded group, the report month it
-// collects, the last report entered, and writing the group back to its file.
+// The state of one run of the program: the loaded group and the file it came
+// from, the report month it collects, the contact state of the selected
+// publisher, the last report entered, and writing the group back to its file.
 // The main dialog holds one and hands it to the dialogs that read or change
-// the group; none of them needs to know the main dialog.
+// the group; none of them needs to know the main dialog. Nothing here talks to
+// the user: what went wrong comes back in the results.
 
+#include "groupdata/file_stamp.h"
 #include "groupdata/group_store.h"
 
+#include <QSet>
 #include <QString>
+
+#include <cstdint>
+#include <string>
+
+// What writing the group to a file came to.
+struct SaveReport {
+    // Nothing was written: the file changed on disk since this run last read
+    // or wrote it, and overwriting it was not asked for.
+    bool changedOnDisk = false;
+    // The copy kept before the file's first write of the run could not be
+    // made in this folder; the save went on all the same.
+    QString backupFailedIn;
+    groupdata::StoreError error = groupdata::StoreError::None;
+
+    bool saved() const { return !changedOnDisk && error == groupdata::StoreError::None; }
+};
 
 class Session {
 public:
-    explicit Session(groupdata::StoreMessages& messages);
-
     groupdata::GroupStore& store() { return groupStore; }
     const groupdata::GroupStore& store() const { return groupStore; }
 
-    // A publisher's display name as the user reads it.
+    // A publisher's display name as the user reads it; the language puts the
+    // last name first where its custom wants that.
     QString displayText(unsigned publisher, bool lastNameFirst) const;
 
     // The reports a run started now collects: those of the month before.
     void startReportPeriod();
 
+    // Loads the group file at path into the store. A group file sets the
+    // report month from its header, in the latest year that month has been
+    // (so a list that comes late after the turn of the year is last year's);
+    // one with publishers also becomes the loaded path. The loaded file is
+    // noted as it is on disk, to tell later whether someone else changed it.
+    groupdata::StoreError loadGroupFile(const std::string& path);
+    const std::string& loadedPath() const { return groupPath; }
+    // The file the next load or save is about, before anything is loaded.
+    void setLoadedPath(const std::string& path) { groupPath = path; }
+
+    // Gathers the contact state of publisher; returns the count of numbers.
+    unsigned gatherContacts(unsigned publisher);
+
+    // Writes the group back over the loaded path. Only a group file (".k09")
+    // of more than one publisher is written; anything else has nothing to
+    // save and reports success. The first write of a file in a run keeps a
+    // copy of it first. A file changed on disk since it was last read or
+    // written is overwritten only when overwriteChanged says so.
+    SaveReport saveLoadedGroup(bool overwriteChanged);
+    // Writes the group to path (keeping a copy of a file there first); the
+    // file written becomes the loaded path.
+    SaveReport saveGroupAs(const QString& path);
+
+    // The run's report month (0..11), the year of its list less 2000, the
+    // year slot of the report cells, and the month before today's at start.
+    std::uint8_t reportMonth = 0;
+    std::uint8_t reportYear = 0;
+    std::uint8_t yearSlot = 0;
+    std::uint8_t defaultMonth = 0;
+    // Language name; "cz" puts the last name first in every display name.
+    std::string languageName = "dutch";
+    // The publisher selected in the main dialog.
+    groupdata::PublisherContact contact;
     // The display name of the publisher whose report was committed last.
     QString lastEntry;
 
 private:
+    // Whether the file at path was changed by someone else since this run
+    // last read or wrote it.
+    bool changedOnDisk(const std::string& path) const;
+    // Keeps a copy of groupFile before its first write of this run; the
+    // folder that refused the copy, or empty.
+    QString keepFirstBackup(const QString& groupFile);
+    SaveReport writeTo(const QString& path);
+    void rememberDiskState();
+
     groupdata::GroupStore groupStore;
+    std::string groupPath;
+    // The loaded file as this run last read or wrote it.
+    groupdata::FileStamp diskState;
+    // The files this run has kept a copy of, by absolute path.
+    QSet<QString> backedUp;
 };

@@ -1,6 +1,7 @@
-#include "mainwin/backups.h"
+#include "session/backups.h"
 
 #include "groupdata/atomic_file.h"
+#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "res/resource.h"
 
@@ -97,9 +98,10 @@ bool GroupBackups::copyAndPrune(const QString& groupFile, const QString& alsoKee
     QString made;
     const bool folderMade = QDir().mkpath(folder);
     for (int attempt = 0; folderMade && made.isEmpty() && attempt < 100; ++attempt, ++number) {
-        const QString name = QString("%1-%2%3")
-                                 .arg(number, numberWidth, 10, QChar('0'))
-                                 .arg(now().toString(timeFormat), suffix);
+        const QString name =
+            QString("%1-%2%3")
+                .arg(number, numberWidth, 10, QChar('0'))
+                .arg(platform::Clock::currentDateTime().toString(timeFormat), suffix);
         if (QFile::copy(groupFile, folder + '/' + name))
             made = name;
         else if (!QFileInfo::exists(folder + '/' + name))

@@ -7,11 +7,9 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 struct BackupEntry {
     QString path;
-    QDateTime taken; // the clock's time when the copy was made
+    QDateTime taken; // the time of the clock in use when the copy was made
 };
 
 class GroupBackups {
@@ -40,9 +38,6 @@ public:
     // of groupFile as it is now, and replaces it the way a save does. On
     // failure groupFile is as it was and error holds the message for the user.
     bool restore(const QString& groupFile, const QString& backupPath, QString* error = nullptr);
-
-    // The clock naming the copies; tests replace it.
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
 private:
     struct Copy;
