@@ -47,14 +47,14 @@ int main(int argc, char** argv) {
         qFatal("main dialog cannot be created");
     main.window()->activateWindow();
     auto* list = qobject_cast<QListWidget*>(main.GetDlgItem(res::IDC_PUBLISHER_LIST)->widget());
-    const std::string savedPath = main.loadedPath;
+    const std::string savedPath = main.session.loadedPath();
     const std::string unsavedPath = toStorePath(dir.filePath("Groep.niet"));
 
     std::vector<double> withSave, withoutSave;
     QElapsedTimer clock;
     for (int round = 0; round < rounds; ++round) {
         const bool save = round % 2 == 0;
-        main.loadedPath = save ? savedPath : unsavedPath;
+        main.session.setLoadedPath(save ? savedPath : unsavedPath);
         list->setCurrentRow(round % list->count());
         script.driveNextDialog([&](platform::CDialog& report) {
             report.window()->activateWindow();
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         (save ? withSave : withoutSave).push_back(ms);
     }
-    main.loadedPath = savedPath;
+    main.session.setLoadedPath(savedPath);
     if (!script.unexpected().isEmpty())
         qFatal("unexpected prompt: %s", qPrintable(script.unexpected().join(", ")));
 

@@ -6,7 +6,6 @@
 #include "pdf_reader.h"
 
 #include "collection/print_list.h"
-#include "groupdata/recording_messages.h"
 #include "platform/constants.h"
 
 #include <QPrintEngine>
@@ -67,8 +66,7 @@ struct Printed {
 Printed printGroup(const QString& folder, const fixture::Group& group, int dpi = 600) {
     const QString groupPath = folder + "/Groep.k09";
     fixture::writeGroupFile(groupPath.toStdString(), group);
-    RecordingMessages messages;
-    groupdata::GroupStore store(messages);
+    groupdata::GroupStore store;
     store.loadGroupFile(groupPath.toStdString());
 
     Printed printed;
@@ -78,7 +76,7 @@ Printed printGroup(const QString& folder, const fixture::Group& group, int dpi =
     printer.setResolution(dpi);
     printer.setOutputFileName(printed.pdf);
     printed.pageOrigin = printer.pageRect(QPrinter::DevicePixel).topLeft().toPoint();
-    const ListSource source{store, store.reportMonth, 0, store.groupNumber};
+    const ListSource source{store, store.headerMonth(), 0, store.groupNumber()};
     DrawRecorder recorder;
     platform::setDrawRecorder(&recorder);
     printed.outcome = printCollectionList(printer, source, printed.captions);
@@ -479,12 +477,12 @@ void CollectionPrintTest::printFromTheDialog() {
     // Zoë selected, her second number offered.
     run.clickLine(1);
     run.click(res::IDC_NEXT_PHONE);
-    const auto phones = main.session.store().phoneList;
-    const auto count = main.session.store().phoneCount;
-    const auto cursor = main.session.store().phoneCursor;
-    const std::string email = main.session.store().contactEmail;
+    const auto phones = main.session.contact.phoneList;
+    const auto count = main.session.contact.phoneCount();
+    const auto cursor = main.session.contact.phoneCursor;
+    const std::string email = main.session.contact.contactEmail;
     const QString shownNumber = run.text(res::IDC_PHONE_NUMBER);
-    QCOMPARE(cursor, std::uint8_t(1));
+    QCOMPARE(cursor, 1u);
 
     const QString pdfFile = run.path("lijst.pdf");
     withList(run, [&](CListDlg& list) {
@@ -508,10 +506,10 @@ void CollectionPrintTest::printFromTheDialog() {
     });
 
     // The main window still serves the publisher selected in its list.
-    QCOMPARE(main.session.store().phoneList, phones);
-    QCOMPARE(main.session.store().phoneCount, count);
-    QCOMPARE(main.session.store().phoneCursor, cursor);
-    QCOMPARE(main.session.store().contactEmail, email);
+    QCOMPARE(main.session.contact.phoneList, phones);
+    QCOMPARE(main.session.contact.phoneCount(), count);
+    QCOMPARE(main.session.contact.phoneCursor, cursor);
+    QCOMPARE(main.session.contact.contactEmail, email);
     QCOMPARE(run.text(res::IDC_PHONE_NUMBER), shownNumber);
     run.click(res::IDC_NEXT_PHONE);
     QCOMPARE(run.text(res::IDC_PHONE_NUMBER), QString("0031-307778"));

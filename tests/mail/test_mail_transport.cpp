@@ -6,6 +6,7 @@
 #include "mail/mail_test_support.h"
 #include "mail/send_mail.h"
 #include "mail/system_mail_transport.h"
+#include "support/mock_clock.h"
 #include "support/scripted_interaction.h"
 
 #include <QJsonArray>
@@ -54,7 +55,7 @@ MailContent composed(const QString& recipients, const QString& subject, const QS
 // places hold no sendmail unless a test puts one there.
 bool sendOnMachine(const QString& recipients, const QString& subject, const QString& body,
                    const QString& attachment = QString(), const QStringList& fixedPlaces = {}) {
-    SystemMailTransport machine(fixedPlaces, &fixedTime);
+    SystemMailTransport machine(fixedPlaces);
     return sendMail(machine,
                     composed(recipients, subject, body,
                              attachment.isNull() ? QStringList() : QStringList{attachment}));
@@ -64,6 +65,9 @@ bool sendOnMachine(const QString& recipients, const QString& subject, const QStr
 
 class TestMailTransport : public QObject {
     Q_OBJECT
+
+    // The Date of every message sent.
+    MockClock clock{fixedTime()};
 
 private slots:
     void initTestCase();
@@ -123,7 +127,7 @@ void TestMailTransport::bodyAsReceived() {
     ScriptedInteraction ui;
     StandInProgram sendmail(QStringLiteral("sendmail"));
     ScopedEnv path("PATH", pathWith(sendmail.folder()));
-    SystemMailTransport machine({}, &fixedTime);
+    SystemMailTransport machine(QStringList{});
 
     MailContent content = composed(QStringLiteral("secretaris@example.nl"), additionsSubject, body);
     for (int i = 0; i < attachments; ++i)
@@ -295,7 +299,7 @@ void TestMailTransport::noMailSystem() {
     ScriptedInteraction ui;
     QTemporaryDir empty;
     ScopedEnv chosen("DRAVO_SENDMAIL", QString());
-    SystemMailTransport machine({}, &fixedTime);
+    SystemMailTransport machine(QStringList{});
     const MailContent reminder = composed(QStringLiteral("jan@example.nl"), "Report", reminderBody);
     {
         ScopedEnv path("PATH", empty.path());
@@ -343,7 +347,7 @@ void TestMailTransport::brokenMailSystem() {
                                                                 : empty.path());
     ScopedEnv chosen("DRAVO_SENDMAIL", kind == u"chosen" ? sendmail : QString());
 
-    SystemMailTransport machine(fixedPlaces, &fixedTime);
+    SystemMailTransport machine(fixedPlaces);
     const MailContent reminder = composed(QStringLiteral("jan@example.nl"), "Report", reminderBody);
     QCOMPARE(machine.send(reminder).status, MailResult::Status::Unusable);
     QVERIFY(!sendMail(machine, reminder));

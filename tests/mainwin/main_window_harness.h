@@ -6,7 +6,9 @@
 #include "mainwin/group_app.h"
 #include "mainwin/main_dlg.h"
 #include "res/resource.h"
+#include "support/dates.h"
 #include "support/file_bytes.h"
+#include "support/mock_clock.h"
 #include "support/private_home.h"
 #include "support/scripted_interaction.h"
 
@@ -23,16 +25,7 @@
 
 namespace harness {
 
-// Noon of a calendar day; month 1 is January.
-inline std::tm dateOf(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    return t;
-}
-
+using ::dateOf;
 using ::fileBytes;
 
 // Empty when the two are equal; else where and how they first differ.
@@ -82,8 +75,9 @@ public:
 
     // Creates the main dialog on the given day, shown and active.
     CMainDlg& start(const std::tm& today = dateOf(2025, 4, 10)) {
+        dlg.reset();
+        clock = std::make_unique<MockClock>(today);
         dlg = std::make_unique<CMainDlg>();
-        dlg->session.store().localTime = [today] { return today; };
         if (!dlg->Create())
             qFatal("main dialog cannot be created");
         dlg->window()->activateWindow();
@@ -131,6 +125,8 @@ public:
     ScriptedInteraction script;
     QString settingsPath;
     QString startFolder;
+    // The day the window was started on; it stands still for the whole test.
+    std::unique_ptr<MockClock> clock;
     std::unique_ptr<CMainDlg> dlg;
 };
 

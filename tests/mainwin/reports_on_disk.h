@@ -3,7 +3,6 @@
 // whether it is one whole group file, and which publishers have a report.
 
 #include "groupdata/group_store.h"
-#include "groupdata/recording_messages.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -18,15 +17,15 @@ struct ReportsOnDisk {
 };
 
 inline ReportsOnDisk reportsOnDisk(const QString& path, unsigned month, unsigned slot) {
-    RecordingMessages messages;
-    groupdata::GroupStore store(messages);
+    groupdata::GroupStore store;
     ReportsOnDisk result;
-    if (!store.loadGroupFile(path.toStdString()) || store.publisherCount == 0)
+    if (store.loadGroupFile(path.toStdString()) != groupdata::StoreError::None ||
+        store.publisherCount() == 0)
         return result;
-    const qint64 expectedSize = qint64(store.publisherCount + 1) * groupdata::recordSize +
-                                qint64(store.remarkCount) * groupdata::remarkRecordSize;
+    const qint64 expectedSize = qint64(store.publisherCount() + 1) * groupdata::recordSize +
+                                qint64(store.remarkCount()) * groupdata::remarkRecordSize;
     result.whole = QFileInfo(path).size() == expectedSize;
-    for (unsigned p = 1; p <= store.publisherCount; ++p) {
+    for (unsigned p = 1; p <= store.publisherCount(); ++p) {
         const groupdata::PublisherRecord rec = store.publisher(p);
         if (rec.participated(month, slot))
             result.reports.append(

@@ -3,11 +3,11 @@
 // program quietly: the user decides, and the default keeps the list open.
 
 #include "main_window_harness.h"
-#include "mainwin/backups.h"
 #include "platform/constants.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "reports_on_disk.h"
+#include "session/backups.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -288,9 +288,9 @@ void SavingTest::newListWaitsWhileTheOldCannotBeSaved() {
 
     QCOMPARE(run.script.takeMessageTexts(),
              (QStringList{cannotCreate(file), unsavedQuestion(file)}));
-    QCOMPARE(dlg.session.store().groupNumber, 3);
+    QCOMPARE(dlg.session.store().groupNumber(), 3);
     QVERIFY(hasReport(dlg, 1));
-    QCOMPARE(QString::fromStdString(dlg.session.store().loadedPath), file);
+    QCOMPARE(QString::fromStdString(dlg.session.loadedPath()), file);
 }
 
 void SavingTest::unattendedEndAsksNothing_data() {

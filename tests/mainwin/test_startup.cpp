@@ -2,14 +2,17 @@
 // works on, the settings file, and the exit sequence that writes both back.
 
 #include "main_window_harness.h"
-#include "mainwin/backups.h"
 
 #include "platform/constants.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
+#include "platform/store_error_box.h"
+#include "session/backups.h"
 
 #include <QDate>
 #include <QFileInfo>
+
+Q_DECLARE_METATYPE(groupdata::StoreError)
 
 using harness::dateOf;
 using harness::fileBytes;
@@ -138,7 +141,7 @@ void StartupTest::startupInputs() {
     QTest::keyClick(run.list(), Qt::Key_Escape);
     QVERIFY(!run.dlg->isRunning());
     QCOMPARE(run.dlg->result(), platform::IDCANCEL);
-    QVERIFY(!run.dlg->session.store().dataValid);
+    QVERIFY(!run.dlg->session.store().isLoaded());
 
     const fixture::Group* groups[] = {&newGroup, &oldGroup, &upperGroup};
     for (int i = 0; i < 3; ++i) {
@@ -188,10 +191,10 @@ void StartupTest::reportMonthFromDate() {
             run.writeGroup("Groep.k09", groupNumbered(2, std::uint8_t(headerMonth)));
     CMainDlg& dlg = run.start(dateOf(today.year(), today.month(), today.day()));
 
-    QCOMPARE(int(dlg.session.store().reportMonth), reportMonth);
-    QCOMPARE(int(dlg.session.store().defaultMonth), defaultMonth);
-    QCOMPARE(int(dlg.session.store().reportYear), reportYear);
-    QCOMPARE(int(dlg.session.store().yearSlot), yearSlot);
+    QCOMPARE(int(dlg.session.reportMonth), reportMonth);
+    QCOMPARE(int(dlg.session.defaultMonth), defaultMonth);
+    QCOMPARE(int(dlg.session.reportYear), reportYear);
+    QCOMPARE(int(dlg.session.yearSlot), yearSlot);
     if (headerMonth >= 0) {
         const QString month = platform::AfxLoadString(res::IDS_MONTH_FIRST + unsigned(reportMonth));
         QCOMPARE(run.title(), month + "-bericht - Groep 2 ");
@@ -208,17 +211,17 @@ void StartupTest::relativeCommandLineIsFoundFromElsewhere() {
     QVERIFY(QDir().mkpath(run.path("elders")));
     QVERIFY(QDir::setCurrent(run.dir.path()));
     CMainDlg& first = run.startWith("Groep.k09");
-    QCOMPARE(int(first.session.store().groupNumber), 7);
-    QCOMPARE(fromStorePath(first.session.store().loadedPath), file);
+    QCOMPARE(int(first.session.store().groupNumber()), 7);
+    QCOMPARE(fromStorePath(first.session.loadedPath()), file);
     run.click(platform::IDCANCEL);
     QCOMPARE(fileBytes(run.settingsPath), settingsText(file, ""));
 
     QVERIFY(QDir::setCurrent(run.path("elders")));
     theApp.m_lpCmdLine.clear();
     CMainDlg& second = run.start();
-    QCOMPARE(int(second.session.store().groupNumber), 7);
+    QCOMPARE(int(second.session.store().groupNumber()), 7);
     QCOMPARE(run.lines().size(), 3);
-    QCOMPARE(fromStorePath(second.session.store().loadedPath), file);
+    QCOMPARE(fromStorePath(second.session.loadedPath()), file);
 }
 
 void StartupTest::exitWritesGroupFileAndSettings() {
@@ -277,7 +280,7 @@ void StartupTest::exitClosesWithoutSavingOnlyWhenTold() {
     QCOMPARE(run.script.takeMessageTexts(),
              (QStringList{platform::AfxFormatString1(res::IDS_CANNOT_CREATE, file),
                           platform::AfxFormatString1(res::IDS_UNSAVED_QUESTION, file)}));
-    QVERIFY(!run.dlg->session.store().dataValid);
+    QVERIFY(!run.dlg->session.store().isLoaded());
     QCOMPARE(fileBytes(run.settingsPath), settingsText(file, ""));
     QVERIFY(!run.dlg->isRunning());
 }
@@ -399,35 +402,36 @@ void StartupTest::resStringFillsInSecondText() {
 }
 
 void StartupTest::storeMessagesShowTheirTexts_data() {
-    QTest::addColumn<QString>("which");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<groupdata::StoreError>("error");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text"); // {cwd} is the working folder
 
-    QTest::newRow("low memory") << "lowMemory"
-                                << "Low Memory";
-    QTest::newRow("too few publishers") << "tooFew"
-                                        << "Groep has less than 3 publishers";
-    QTest::newRow("remark table full") << "full"
-                                       << "Onvoldoende plaats";
-    QTest::newRow("cannot create")
-        << "create"
-        << "Kan bestand /tmp/Zoë/Groep.k09 niet maken.\nVerwijder de Read-only toebehoren van "
-           "directory / bewaar of vraag toestemming om bestanden te maken in deze directory.";
+    using groupdata::StoreError;
+    const QString cannotCreate =
+        "Kan bestand %1 niet maken.\nVerwijder de Read-only toebehoren van "
+        "directory / bewaar of vraag toestemming om bestanden te maken in deze directory.";
+    QTest::newRow("low memory") << StoreError::LowMemory << QString() << "Low Memory";
+    QTest::newRow("too few publishers")
+        << StoreError::TooFewPublishers << QString() << "Groep has less than 3 publishers";
+    QTest::newRow("remark table full")
+        << StoreError::RemarkTableFull << QString() << "Onvoldoende plaats";
+    QTest::newRow("cannot create") << StoreError::CannotCreate << "/tmp/Zoë/Groep.k09"
+                                   << cannotCreate.arg("/tmp/Zoë/Groep.k09");
+    // A relative path is shown as the full path the save tried to create.
+    QTest::newRow("cannot create, relative path") << StoreError::CannotCreate << "nergens/Groep.k19"
+                                                  << cannotCreate.arg("{cwd}/nergens/Groep.k19");
 }
 
 void StartupTest::storeMessagesShowTheirTexts() {
-    QFETCH(QString, which);
+    QFETCH(groupdata::StoreError, error);
+    QFETCH(QString, path);
     QFETCH(QString, text);
 
     ScriptedInteraction script;
-    StoreMessageBoxes boxes;
-    if (which == "lowMemory")
-        boxes.lowMemory();
-    else if (which == "tooFew")
-        boxes.tooFewPublishers();
-    else if (which == "full")
-        boxes.remarkTableFull();
-    else
-        boxes.cannotCreate(toStorePath("/tmp/Zoë/Groep.k09"));
+    platform::showStoreError(groupdata::StoreError::None);
+    QVERIFY(script.messageBoxes().empty());
+    platform::showStoreError(error, toStorePath(path));
+    text.replace("{cwd}", QDir::currentPath());
 
     QCOMPARE(script.messageBoxes().size(), size_t(1));
     QCOMPARE(script.messageBoxes().front().text, text);

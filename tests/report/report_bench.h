@@ -10,7 +10,8 @@
 #include "report/report_dlg.h"
 #include "res/resource.h"
 #include "session/session.h"
-#include "session/store_message_boxes.h"
+#include "support/dates.h"
+#include "support/mock_clock.h"
 #include "support/private_home.h"
 #include "support/scripted_interaction.h"
 
@@ -33,29 +34,20 @@ using groupdata::PublisherRecord;
 // 10 April 2024: the reports of March, in year slot 0 (unless the file's
 // month says otherwise, the load takes the month from the file).
 inline std::tm testDay() {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 3;
-    t.tm_mday = 10;
-    t.tm_hour = 12;
-    return t;
+    return dateOf(2024, 4, 10);
 }
 
 class ReportBench {
 public:
-    ReportBench() {
-        session.store().localTime = [] { return testDay(); };
-    }
     ~ReportBench() { report.reset(); }
 
     // Writes a group file from group and loads it into the session as a run
     // started on testDay does.
     Session& start(const fixture::Group& group) {
         groupPath = writeGroup(group);
-        groupdata::GroupStore& store = session.store();
-        store.languageName = ResString(res::IDS_LANGUAGE).toStdString();
+        session.languageName = ResString(res::IDS_LANGUAGE).toStdString();
         session.startReportPeriod();
-        if (!store.loadGroupFile(toStorePath(groupPath)))
+        if (session.loadGroupFile(toStorePath(groupPath)) != groupdata::StoreError::None)
             qFatal("group file cannot be loaded");
         return session;
     }
@@ -126,8 +118,8 @@ public:
     QTemporaryDir dir;
     PrivateHome home{dir.path()};
     ScriptedInteraction script;
-    StoreMessageBoxes messages;
-    Session session{messages};
+    MockClock clock{testDay()};
+    Session session;
     QString groupPath;
     std::unique_ptr<CReportDlg> report;
 };

@@ -32,7 +32,6 @@ public:
         groupPath = writeGroup(group);
         theApp.m_lpCmdLine = groupPath;
         main = std::make_unique<CMainDlg>();
-        main->session.store().localTime = [] { return testDay(); };
         if (!main->Create())
             qFatal("main dialog cannot be created");
         activate(main->window());

@@ -288,7 +288,7 @@ void ReportMonthTest::monthName() {
     Session& run = b.start(Group().month(march).publisher(Publisher("Anna", "Bakker")));
     CReportDlg& dlg = b.open(1);
     QCOMPARE(dlg.MonthName(7, true), QString("Augustus"));
-    run.store().languageName = "french";
+    run.languageName = "french";
     QCOMPARE(dlg.MonthName(7, true), QString("de Augustus")); // only a lower-case a or o
     QCOMPARE(dlg.MonthName(0, true), QString("de Januari"));
     QCOMPARE(dlg.MonthName(0, false), QString("Januari"));

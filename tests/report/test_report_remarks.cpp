@@ -144,7 +144,7 @@ void ReportRemarksTest::enterStoresRemarkAndStaysOpen() {
         Group().month(march).remark("een").remark("twee").publisher(Publisher("Anna", "Bakker")));
     CReportDlg& dlg = b.open(1);
     // Opening a cell without a remark reserves the next entry.
-    QCOMPARE(int(run.store().remarkCount), 3);
+    QCOMPARE(int(run.store().remarkCount()), 3);
     QCOMPARE(dlg.remarkEntry, 3);
 
     b.alt(Qt::Key_M);
@@ -251,7 +251,7 @@ namespace {} // namespace
 void ReportRemarksTest::fullTableKeepsExistingRemark() {
     ReportBench b;
     Session& run = b.start(fullRemarkTable());
-    QCOMPARE(int(run.store().remarkCount), 254);
+    QCOMPARE(int(run.store().remarkCount()), 254);
     CReportDlg& dlg = b.open(1);
     QVERIFY(b.script.takeMessageTexts().isEmpty());
     QCOMPARE(dlg.remarkText, QString("oud"));
@@ -261,7 +261,7 @@ void ReportRemarksTest::fullTableKeepsExistingRemark() {
     QCOMPARE(int(dlg.workRecord.remarkIndex(march, 0)), 254);
     QTest::mouseClick(b.control(IDOK), Qt::LeftButton);
     QCOMPARE(int(b.stored(1).remarkIndex(march, 0)), 254);
-    QCOMPARE(int(run.store().remarkCount), 254);
+    QCOMPARE(int(run.store().remarkCount()), 254);
 }
 
 void ReportRemarksTest::fullTableRefusesNewRemark() {
@@ -277,7 +277,7 @@ void ReportRemarksTest::fullTableRefusesNewRemark() {
     QTest::mouseClick(b.control(IDOK), Qt::LeftButton);
     QVERIFY(!dlg.isRunning());
     QCOMPARE(int(b.stored(2).remarkIndex(march, 0)), 0);
-    QCOMPARE(int(run.store().remarkCount), 254);
+    QCOMPARE(int(run.store().remarkCount()), 254);
 }
 
 void ReportRemarksTest::characterOutsideCodePage_data() {

@@ -10,6 +10,7 @@
 
 #include "mainwin/group_app.h"
 #include "mainwin/main_dlg.h"
+#include "platform/clock.h"
 #include "platform/constants.h"
 #include "platform/interaction.h"
 #include "res/resource.h"
@@ -35,15 +36,16 @@
 
 namespace {
 
-// The day the pictures are taken: the sample is the March list, collected in April.
-std::tm pictureDay() {
-    std::tm t{};
-    t.tm_year = 2025 - 1900;
-    t.tm_mon = 3;
-    t.tm_mday = 10;
-    t.tm_hour = 12;
-    return t;
-}
+// The day the pictures are taken: the sample is the March list, collected in
+// April. It holds while the pictures are taken, whatever today is.
+class PictureDay : public platform::Clock {
+public:
+    PictureDay() { setInstance(this); }
+    ~PictureDay() override { resetInstance(); }
+
+protected:
+    QDateTime now() const override { return QDateTime(QDate(2025, 4, 10), QTime(12, 0)); }
+};
 
 void complain(const QString& text) {
     std::fprintf(stderr, "render_screenshots: %s\n", qUtf8Printable(text));
@@ -215,9 +217,8 @@ int main(int argc, char** argv) {
     Photographer photographer;
     platform::setInteraction(&photographer);
 
+    PictureDay day;
     auto dlg = std::make_unique<CMainDlg>();
-    const std::tm day = pictureDay();
-    dlg->session.store().localTime = [day] { return day; };
     if (!dlg->Create()) {
         complain("the main window cannot be created");
         return 1;

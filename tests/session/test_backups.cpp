@@ -1,10 +1,11 @@
 // Copies of the group file kept before a run replaces it, and putting one back.
 
-#include "mainwin/backups.h"
+#include "session/backups.h"
 
 #include "platform/message_box.h"
 #include "res/resource.h"
 #include "support/file_bytes.h"
+#include "support/mock_clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,12 +39,11 @@ private slots:
         QTemporaryDir dir;
         const QString group = dir.filePath("Groep.k09");
         GroupBackups backups(dir.filePath("backups"));
-        QDateTime clock(QDate(2026, 12, 11), QTime(9, 0));
-        backups.now = [&] { return clock; };
+        MockClock clock(QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
         for (int round = 1; round <= GroupBackups::keptCopies + 5; ++round) {
             writeFile(group, "round " + QByteArray::number(round));
             QVERIFY(backups.keepCopy(group));
-            clock = clock.addSecs(60);
+            clock.advance(60 * 1000);
         }
         const QDir folder(backups.folderFor(group));
         const QStringList copies = folder.entryList(QDir::Files, QDir::Name);
@@ -58,7 +58,7 @@ private slots:
         const QString group = dir.filePath("Groep.k09");
         writeFile(group, "x");
         GroupBackups backups(dir.filePath("backups"));
-        backups.now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
+        MockClock clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
         QVERIFY(backups.keepCopy(group));
         QVERIFY(backups.keepCopy(group));
         QCOMPARE(QDir(backups.folderFor(group)).entryList(QDir::Files).size(), 2);
@@ -101,14 +101,13 @@ private slots:
         QTemporaryDir dir;
         const QString group = dir.filePath("Groep.k09");
         GroupBackups backups(dir.filePath("backups"));
-        QDateTime clock = morning;
-        backups.now = [&] { return clock; };
+        MockClock clock(morning);
         QStringList made;
         QList<QDateTime> times;
         for (int round = 1; round <= clockSteps.size(); ++round) {
-            clock = clock.addMSecs(clockSteps[round - 1]);
+            clock.advance(clockSteps[round - 1]);
             made.prepend("round " + QString::number(round));
-            times.prepend(clock);
+            times.prepend(platform::Clock::currentDateTime());
             writeFile(group, made.first().toLatin1());
             QVERIFY(backups.keepCopy(group));
             QCOMPARE(QString::fromLatin1(fileBytes(backups.list(group).first().path)),
@@ -132,7 +131,7 @@ private slots:
         QTemporaryDir dir;
         const QString group = dir.filePath("Groep.k09");
         GroupBackups backups(dir.filePath("backups"));
-        backups.now = [] { return morning; };
+        MockClock clock(morning);
         const QString folder = backups.folderFor(group);
         QVERIFY(QDir().mkpath(folder));
         writeFile(folder + "/20270101-000000-000-2.k09", "old, same moment");
@@ -166,12 +165,13 @@ private slots:
         QTemporaryDir dir;
         const QString group = dir.filePath("Groep.k09");
         GroupBackups backups(dir.filePath("backups"));
-        QDateTime clock = morning;
-        backups.now = [&] { return clock = clock.addSecs(1); };
+        MockClock clock(morning);
         for (int round = 1; round <= GroupBackups::keptCopies; ++round) {
+            clock.advance(1000);
             writeFile(group, "round " + QByteArray::number(round));
             QVERIFY(backups.keepCopy(group));
         }
+        clock.advance(1000);
         writeFile(group, "current");
         const QString chosen = backups.list(group)[restoredAge].path;
         const QByteArray chosenBytes = fileBytes(chosen);
@@ -252,4 +252,5 @@ private slots:
 
 QTEST_MAIN(BackupsTest)
 #include "support/file_bytes.h"
+#include "support/mock_clock.h"
 #include "test_backups.moc"

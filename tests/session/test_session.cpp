@@ -1,0 +1,262 @@
+// The run's state over a real group file: what a load sets, the contact state
+// of a publisher, and writing the group back with its safeguards.
+
+#include "fixtures/group_fixture.h"
+#include "platform/group_text.h"
+#include "session/backups.h"
+#include "session/session.h"
+#include "support/dates.h"
+#include "support/file_bytes.h"
+#include "support/mock_clock.h"
+#include "support/private_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using groupdata::StoreError;
+
+namespace {
+
+fixture::Group twoPublishers(std::uint8_t month = 2) {
+    return fixture::Group()
+        .month(month)
+        .number(5)
+        .publisher(fixture::Publisher("Anna", "Bakker")
+                       .phones("12", "0301234567", "0612345678")
+                       .email("  anna@example.nl ")
+                       .cell(fixture::Cell(2, 1).studies(1)))
+        .publisher(fixture::Publisher("Bram", "Smit")
+                       .email("bram@example.nl")
+                       .cell(fixture::Cell(2, 1).participated()));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    PrivateHome home{dir.path()};
+
+    QString write(const QString& name, const fixture::Group& group) {
+        const QString path = dir.filePath(name);
+        fixture::writeGroupFile(toStorePath(path), group);
+        return path;
+    }
+
+private slots:
+    // The report month and year of a load follow the file's month and today:
+    // a month later in the year than today's is last year's.
+    void loadSetsTheReportPeriod_data() {
+        QTest::addColumn<QDateTime>("today");
+        QTest::addColumn<int>("fileMonth");
+        QTest::addColumn<int>("reportYear");
+        QTest::addColumn<int>("yearSlot");
+        const auto on = [](int y, int m) { return toDateTime(dateOf(y, m, 10)); };
+        QTest::newRow("March list in April 2025") << on(2025, 4) << 2 << 25 << 1;
+        QTest::newRow("December list in January 2025") << on(2025, 1) << 11 << 24 << 0;
+        QTest::newRow("January list in January 2025") << on(2025, 1) << 0 << 25 << 1;
+        QTest::newRow("May list in April 2026") << on(2026, 4) << 4 << 25 << 1;
+        QTest::newRow("April list in April 2026") << on(2026, 4) << 3 << 26 << 0;
+    }
+    void loadSetsTheReportPeriod() {
+        QFETCH(QDateTime, today);
+        QFETCH(int, fileMonth);
+        MockClock clock(today);
+        Session session;
+        session.startReportPeriod();
+        const QString file = write("Groep.k09", twoPublishers(std::uint8_t(fileMonth)));
+        QCOMPARE(session.loadGroupFile(toStorePath(file)), StoreError::None);
+        QCOMPARE(int(session.reportMonth), fileMonth);
+        QTEST(int(session.reportYear), "reportYear");
+        QTEST(int(session.yearSlot), "yearSlot");
+        // The month the run started with stays what the date made it.
+        QCOMPARE(int(session.defaultMonth), (today.date().month() + 10) % 12);
+    }
+
+    // Only a group file with publishers becomes the loaded path; anything
+    // else leaves the one before, so nothing is saved over it.
+    void loadedPathFollowsGroupFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("becomesLoaded");
+        QTest::addColumn<bool>("setsMonth");
+        QTest::newRow("group file") << "group" << true << true;
+        QTest::newRow("no publishers") << "empty" << false << true;
+        QTest::newRow("missing") << "missing" << false << false;
+        QTest::newRow("too short") << "short" << false << false;
+        QTest::newRow("folder") << "folder" << false << false;
+    }
+    void loadedPathFollowsGroupFiles() {
+        QFETCH(QString, kind);
+        QFETCH(bool, becomesLoaded);
+        QFETCH(bool, setsMonth);
+        MockClock clock(dateOf(2025, 4, 10));
+        QTemporaryDir here;
+        const QString path = here.filePath("Nieuw.k09");
+        if (kind == "group")
+            fixture::writeGroupFile(toStorePath(path), twoPublishers(7));
+        else if (kind == "empty")
+            fixture::writeGroupFile(toStorePath(path), fixture::Group().month(7));
+        else if (kind == "short")
+            writeFile(path, "kort");
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+
+        Session session;
+        session.startReportPeriod(); // March
+        session.setLoadedPath("/vorige/Groep.k09");
+        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        QCOMPARE(session.loadedPath(),
+                 becomesLoaded ? toStorePath(path) : std::string("/vorige/Groep.k09"));
+        QCOMPARE(int(session.reportMonth), setsMonth ? 7 : 2);
+    }
+
+    void displayTextFollowsTheLanguage() {
+        Session session;
+        QCOMPARE(session.loadGroupFile(toStorePath(write("Groep.k09", twoPublishers()))),
+                 StoreError::None);
+        QCOMPARE(session.displayText(1, false), QString("Anna Bakker"));
+        QCOMPARE(session.displayText(1, true), QString("Bakker, Anna"));
+        session.languageName = "cz";
+        QCOMPARE(session.displayText(1, false), QString("Bakker, Anna"));
+    }
+
+    // The contact state is that of the run's report cell: a reminder address
+    // only while that report is missing.
+    void contactOfTheReportMonth() {
+        MockClock clock(dateOf(2025, 4, 10));
+        Session session;
+        QCOMPARE(session.loadGroupFile(toStorePath(write("Groep.k09", twoPublishers()))),
+                 StoreError::None);
+        QCOMPARE(session.gatherContacts(1), 2u);
+        QCOMPARE(session.contact.shownPhone(), std::string("0301234567"));
+        session.contact.nextPhone();
+        QCOMPARE(session.contact.shownPhone(), std::string("0612345678"));
+        session.contact.nextPhone();
+        QCOMPARE(session.contact.shownPhone(), std::string("0301234567"));
+        QCOMPARE(session.contact.contactEmail, std::string("anna@example.nl"));
+        QCOMPARE(session.gatherContacts(2), 0u);
+        QCOMPARE(session.contact.shownPhone(), std::string());
+        QCOMPARE(session.contact.contactEmail, std::string()); // Bram has reported
+    }
+
+    // Nothing that is not a group file of two or more publishers is written.
+    void nothingToSave_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("publishers");
+        QTest::newRow("other extension") << "Groep.k19" << 2;
+        QTest::newRow("one publisher") << "Groep.k09" << 1;
+    }
+    void nothingToSave() {
+        QFETCH(QString, name);
+        QFETCH(int, publishers);
+        QTemporaryDir here;
+        const QString path = here.filePath(name);
+        fixture::Group group = fixture::Group().month(2);
+        for (int i = 0; i < publishers; ++i)
+            group.publisher(fixture::Publisher("Naam", std::to_string(i)));
+        fixture::writeGroupFile(toStorePath(path), group);
+        Session session;
+        session.loadGroupFile(toStorePath(path));
+        session.setLoadedPath(toStorePath(path));
+        const QByteArray before = fileBytes(path);
+        const SaveReport report = session.saveLoadedGroup(false);
+        QVERIFY(report.saved());
+        QVERIFY(report.backupFailedIn.isEmpty());
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(GroupBackups().list(path).isEmpty());
+    }
+
+    // The first save of a run keeps a copy of the file as it was; a file
+    // someone else changed meanwhile is written only when that is asked for.
+    void saveKeepsACopyAndRespectsOtherWriters() {
+        QTemporaryDir here;
+        const QString path = here.filePath("Groep.k09");
+        fixture::writeGroupFile(toStorePath(path), twoPublishers());
+        const QByteArray original = fileBytes(path);
+        Session session;
+        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        groupdata::PublisherRecord anna = session.store().publisher(1);
+        anna.setParticipated(2, 1, true);
+        session.store().replacePublisher(1, anna);
+
+        SaveReport report = session.saveLoadedGroup(false);
+        QVERIFY(report.saved());
+        const QByteArray firstSave = fileBytes(path);
+        QVERIFY(firstSave != original);
+        QCOMPARE(GroupBackups().list(path).size(), 1);
+        QCOMPARE(fileBytes(GroupBackups().list(path).first().path), original);
+
+        // Another program writes the file: it is left as that program wrote it.
+        writeFile(path, original + "x");
+        report = session.saveLoadedGroup(false);
+        QVERIFY(report.changedOnDisk);
+        QVERIFY(!report.saved());
+        QCOMPARE(fileBytes(path), original + "x");
+
+        report = session.saveLoadedGroup(true);
+        QVERIFY(report.saved());
+        QCOMPARE(fileBytes(path), firstSave);
+        // One copy a run, however often the file is written.
+        QCOMPARE(GroupBackups().list(path).size(), 1);
+        QVERIFY(session.saveLoadedGroup(false).saved());
+    }
+
+    // A copy that cannot be made is reported, and the save still happens.
+    void backupThatFailsDoesNotStopTheSave() {
+        QTemporaryDir here;
+        PrivateHome blocked(here.path());
+        // A file where the data folder should be: no backup folder can be made.
+        writeFile(here.filePath("xdg_data_home"), "no folder");
+        const QString path = here.filePath("Groep.k09");
+        fixture::writeGroupFile(toStorePath(path), twoPublishers());
+        Session session;
+        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        groupdata::PublisherRecord anna = session.store().publisher(1);
+        anna.setParticipated(2, 1, true);
+        session.store().replacePublisher(1, anna);
+
+        const SaveReport report = session.saveLoadedGroup(false);
+        QVERIFY(report.saved());
+        QVERIFY(report.backupFailedIn.startsWith(here.filePath("xdg_data_home")));
+        QVERIFY(session.store().publisher(1).participated(2, 1));
+        Session reread;
+        QCOMPARE(reread.loadGroupFile(toStorePath(path)), StoreError::None);
+        QVERIFY(reread.store().publisher(1).participated(2, 1));
+    }
+
+    // A save that cannot write says so and leaves the loaded path; saving
+    // elsewhere makes the new file the loaded one.
+    void saveElsewhere() {
+        QTemporaryDir here;
+        const QString path = here.filePath("Groep.k09");
+        fixture::writeGroupFile(toStorePath(path), twoPublishers());
+        Session session;
+        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+
+        const QString nowhere = here.filePath("ontbreekt/Groep.k09");
+        SaveReport report = session.saveGroupAs(nowhere);
+        QCOMPARE(report.error, StoreError::CannotCreate);
+        QVERIFY(!report.saved());
+        QCOMPARE(session.loadedPath(), toStorePath(path));
+
+        const QString other = here.filePath("Kopie.k09");
+        report = session.saveGroupAs(other);
+        QVERIFY(report.saved());
+        QCOMPARE(session.loadedPath(), toStorePath(other));
+        QCOMPARE(fileBytes(other), fileBytes(path));
+        // The new file is the one watched for other writers now.
+        QVERIFY(session.saveLoadedGroup(false).saved());
+    }
+};
+
+QTEST_MAIN(SessionTest)
+#include "test_session.moc"
