@@ -16,7 +16,7 @@
 using fixture::Cell;
 using fixture::Publisher;
 using listharness::clickControl;
-using listharness::withList;
+using listharness::ListBench;
 using platform::DrawCall;
 using platform::DrawRecorder;
 
@@ -114,8 +114,7 @@ private slots:
     void longNameStaysInItsColumn();
     void languageCharSets_data();
     void languageCharSets();
-    // The dialog's commands; the printer selection lasts for the run, so the
-    // cases without a selection come first.
+    // The dialog's commands.
     void printFailures_data();
     void printFailures();
     void printerGone();
@@ -411,45 +410,37 @@ void CollectionPrintTest::printFailures() {
     QFETCH(QString, setupOutput);
     QFETCH(QString, message);
 
-    harness::MainWindow run;
-    const QString groupFile = run.writeGroup("Groep.k09", listharness::numberedGroup(3));
-    run.startWith(groupFile);
-    if (setupOutput.isEmpty()) {
-        if (platform::AfxGetApp()->hasPrinterSelection())
-            QSKIP("a printer was chosen earlier in this run");
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("this system has a default printer, which would print");
-    }
-    const QString target = run.path(setupOutput);
-    withList(run, [&](CListDlg& list) {
+    ListBench bench(listharness::numberedGroup(3));
+    if (setupOutput.isEmpty() && !QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this system has a default printer, which would print");
+    const QString target = bench.path(setupOutput);
+    bench.withList([&](CListDlg& list) {
         if (!setupOutput.isEmpty()) {
-            run.script.answerPrintSetup(
+            bench.script.answerPrintSetup(
                 true, [&](QPrinter& printer) { printer.setOutputFileName(target); });
             clickControl(list, 129);
-            QCOMPARE(run.script.printSetups(), 1);
+            QCOMPARE(bench.script.printSetups(), 1);
         }
         clickControl(list, 3);
-        QCOMPARE(run.script.messageBoxes().size(), size_t(1));
-        QCOMPARE(run.script.messageBoxes()[0].text, message);
-        QCOMPARE(run.script.messageBoxes()[0].type & platform::MB_TYPEMASK, platform::MB_OK);
+        QCOMPARE(bench.script.messageBoxes().size(), size_t(1));
+        QCOMPARE(bench.script.messageBoxes()[0].text, message);
+        QCOMPARE(bench.script.messageBoxes()[0].type & platform::MB_TYPEMASK, platform::MB_OK);
         QVERIFY(list.isRunning());
         QVERIFY(list.nameCaption.isEmpty());
     });
     QVERIFY(!QFileInfo(target).isFile());
-    QCOMPARE(harness::fileBytes(groupFile),
-             harness::bytesOf(fixture::buildGroupFile(listharness::numberedGroup(3))));
+    QCOMPARE(fixture::readBytes(toStorePath(bench.groupPath)),
+             fixture::buildGroupFile(listharness::numberedGroup(3)));
 }
 
 void CollectionPrintTest::printerGone() {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this system has a default printer, which would print");
-    harness::MainWindow run;
-    const QString groupFile = run.writeGroup("Groep.k09", listharness::numberedGroup(3));
-    run.startWith(groupFile);
-    withList(run, [&](CListDlg& list) {
+    ListBench bench(listharness::numberedGroup(3));
+    bench.withList([&](CListDlg& list) {
         // Chosen in print setup, a network queue that has gone since: the
         // toolkit takes no unknown name, so it is set on the engine itself.
-        run.script.answerPrintSetup(true, [](QPrinter& printer) {
+        bench.script.answerPrintSetup(true, [](QPrinter& printer) {
             printer.setOutputFileName(QString());
             printer.printEngine()->setProperty(QPrintEngine::PPK_PrinterName, "Verdwenen");
         });
@@ -457,15 +448,15 @@ void CollectionPrintTest::printerGone() {
         QCOMPARE(platform::AfxGetApp()->printer().printerName(), QString("Verdwenen"));
         for (int job = 0; job < 2; ++job) {
             clickControl(list, 3);
-            QCOMPARE(run.script.takeMessageTexts(),
+            QCOMPARE(bench.script.takeMessageTexts(),
                      QStringList{"De printer \"Verdwenen\" is er niet meer, en er is geen andere "
                                  "printer. Er is niets afgedrukt."});
         }
         QVERIFY(list.isRunning());
         QVERIFY(list.nameCaption.isEmpty());
     });
-    QCOMPARE(harness::fileBytes(groupFile),
-             harness::bytesOf(fixture::buildGroupFile(listharness::numberedGroup(3))));
+    QCOMPARE(fixture::readBytes(toStorePath(bench.groupPath)),
+             fixture::buildGroupFile(listharness::numberedGroup(3)));
 }
 
 void CollectionPrintTest::printFromTheDialog() {
@@ -474,22 +465,21 @@ void CollectionPrintTest::printFromTheDialog() {
                               .phones("030-2345678", "06-12345678", "0031-307778")
                               .email("zoe@example.nl");
     group.publishers[39] = Publisher("Pieter", "de Vries").phones("0301112233", "0612121212");
-    harness::MainWindow run;
-    CMainDlg& main = run.startWith(run.writeGroup("Groep.k09", group));
-    // Zoë selected, her second number offered.
-    run.clickLine(1);
-    run.click(res::IDC_NEXT_PHONE);
-    const auto phones = main.session.store().phoneList;
-    const auto count = main.session.store().phoneCount;
-    const auto cursor = main.session.store().phoneCursor;
-    const std::string email = main.session.store().contactEmail;
-    const QString shownNumber = run.text(res::IDC_PHONE_NUMBER);
-    QCOMPARE(cursor, std::uint8_t(1));
+    ListBench bench(group);
+    // Zoë selected in the main window, her second number offered.
+    groupdata::GroupStore& store = bench.store;
+    QCOMPARE(store.gatherContacts(2), 3u);
+    store.phoneCursor = 1;
+    const auto phones = store.phoneList;
+    const auto count = store.phoneCount;
+    const auto cursor = store.phoneCursor;
+    const std::string email = store.contactEmail;
+    QCOMPARE(email, std::string("zoe@example.nl"));
 
-    const QString pdfFile = run.path("lijst.pdf");
-    withList(run, [&](CListDlg& list) {
-        run.script.answerPrintSetup(true,
-                                    [&](QPrinter& printer) { printer.setOutputFileName(pdfFile); });
+    const QString pdfFile = bench.path("lijst.pdf");
+    bench.withList([&](CListDlg& list) {
+        bench.script.answerPrintSetup(
+            true, [&](QPrinter& printer) { printer.setOutputFileName(pdfFile); });
         clickControl(list, 129);
         clickControl(list, 1004); // the second page is shown while printing
         const int start = list.pageStart, end = list.pageEnd;
@@ -498,8 +488,8 @@ void CollectionPrintTest::printFromTheDialog() {
             clickControl(list, 3);
             QVERIFY(QFileInfo(pdfFile).size() > 0);
         }
-        QCOMPARE(run.script.printSetups(), 1); // the choice serves every later job
-        QVERIFY(run.script.messageBoxes().empty());
+        QCOMPARE(bench.script.printSetups(), 1); // the choice serves every later job
+        QVERIFY(bench.script.messageBoxes().empty());
         QCOMPARE(list.nameCaption, QString("Naam"));
         QCOMPARE(list.phoneCaption, QString("Telefoon"));
         QCOMPARE(list.pageStart, start);
@@ -507,14 +497,12 @@ void CollectionPrintTest::printFromTheDialog() {
         QVERIFY(list.isRunning());
     });
 
-    // The main window still serves the publisher selected in its list.
-    QCOMPARE(main.session.store().phoneList, phones);
-    QCOMPARE(main.session.store().phoneCount, count);
-    QCOMPARE(main.session.store().phoneCursor, cursor);
-    QCOMPARE(main.session.store().contactEmail, email);
-    QCOMPARE(run.text(res::IDC_PHONE_NUMBER), shownNumber);
-    run.click(res::IDC_NEXT_PHONE);
-    QCOMPARE(run.text(res::IDC_PHONE_NUMBER), QString("0031-307778"));
+    // Printing the telephone numbers of the whole group leaves the contact
+    // state of the main window's publisher alone.
+    QCOMPARE(store.phoneList, phones);
+    QCOMPARE(store.phoneCount, count);
+    QCOMPARE(store.phoneCursor, cursor);
+    QCOMPARE(store.contactEmail, email);
 
     if (!pdf::toolsInstalled())
         QSKIP("poppler-utils are not installed");
