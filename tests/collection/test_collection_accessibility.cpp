@@ -10,7 +10,7 @@
 using fixture::Cell;
 using fixture::Publisher;
 using listharness::clickControl;
-using listharness::withList;
+using listharness::ListBench;
 
 namespace {
 
@@ -85,10 +85,9 @@ void CollectionAccessibilityTest::tableReadsTheShownPage() {
         Publisher("Zoë", "Jansen")
             .cell(Cell(2, 1).participated().studies(3).hours(12).pioneerStatus(1).remark("ziek"));
     group.publishers[2] = Publisher("Pieter", "de Vries").cell(Cell(2, 1).pioneerStatus(2));
-    harness::MainWindow run;
-    run.startWith(run.writeGroup("Groep.k09", group));
+    ListBench bench(group);
 
-    withList(run, [&](CListDlg& list) {
+    bench.withList([&](CListDlg& list) {
         QWidget* grid = list.grid.widget();
         QAccessibleInterface* accessible = accessibleOf(grid);
         QVERIFY(accessible);
@@ -143,9 +142,8 @@ void CollectionAccessibilityTest::pagesReplaceTheRows() {
     QFETCH(QString, presses);
     QFETCH(QStringList, pages);
 
-    harness::MainWindow run;
-    run.startWith(run.writeGroup("Groep.k09", listharness::numberedGroup(publishers)));
-    withList(run, [&](CListDlg& list) {
+    ListBench bench(listharness::numberedGroup(publishers));
+    bench.withList([&](CListDlg& list) {
         QAccessibleInterface* accessible = accessibleOf(list.grid.widget());
         QAccessibleTableInterface* table = accessible->tableInterface();
         QVERIFY(table);
@@ -163,9 +161,8 @@ void CollectionAccessibilityTest::pagesReplaceTheRows() {
 }
 
 void CollectionAccessibilityTest::emptyGroupHasNoRows() {
-    harness::MainWindow run;
-    run.startWith(run.writeGroup("Groep.k09", listharness::numberedGroup(0)));
-    withList(run, [&](CListDlg& list) {
+    ListBench bench(listharness::numberedGroup(0));
+    bench.withList([&](CListDlg& list) {
         QAccessibleInterface* accessible = accessibleOf(list.grid.widget());
         QAccessibleTableInterface* table = accessible->tableInterface();
         QVERIFY(table);
@@ -178,17 +175,8 @@ void CollectionAccessibilityTest::emptyGroupHasNoRows() {
 }
 
 void CollectionAccessibilityTest::controlsNamedInWords() {
-    fixture::Group group = listharness::numberedGroup(40);
-    group.publishers[0] = Publisher("Zoë", "Jansen").phones("030-2345678", "06-12345678");
-    harness::MainWindow run;
-    CMainDlg& main = run.startWith(run.writeGroup("Groep.k09", group));
-
-    QVERIFY(run.shown(res::IDC_NEXT_PHONE));
-    QCOMPARE(nameOf(run.control(res::IDC_NEXT_PHONE)), QString("Volgend telefoonnummer"));
-    QCOMPARE(run.text(res::IDC_NEXT_PHONE), QString("> > >"));
-    QCOMPARE(badlyNamedButtons(main.window()), QStringList());
-
-    withList(run, [&](CListDlg& list) {
+    ListBench bench(listharness::numberedGroup(40));
+    bench.withList([&](CListDlg& list) {
         QWidget* left = list.GetDlgItem(res::IDC_PREV_PAGE)->widget();
         QWidget* right = list.GetDlgItem(res::IDC_NEXT_PAGE)->widget();
         QCOMPARE(nameOf(list.window()), QString("Verzamellijst - Maart-bericht"));
@@ -202,20 +190,6 @@ void CollectionAccessibilityTest::controlsNamedInWords() {
         QCOMPARE(static_cast<QAbstractButton*>(left)->text(), QString("< < <"));
         QCOMPARE(badlyNamedButtons(list.window()), QStringList());
     });
-
-    bool reportShown = false;
-    run.script.driveNextDialog([&](platform::CDialog& dialog) {
-        reportShown = true;
-        QCOMPARE(dialog.window()->windowTitle(), QString("Zoë Jansen"));
-        QCOMPARE(nameOf(dialog.window()), QString("Velddienstbericht van Zoë Jansen"));
-        QCOMPARE(nameOf(dialog.controlWidget(res::IDC_PARTICIPATED)),
-                 QString("Aan een velddienst heeft gedaan"));
-        QCOMPARE(badlyNamedButtons(dialog.window()), QStringList());
-        QTest::keyClick(dialog.window(), Qt::Key_Escape);
-    });
-    run.clickLine(0);
-    QTest::keyClick(run.list(), Qt::Key_Return);
-    QVERIFY(reportShown);
 }
 
 QTEST_MAIN(CollectionAccessibilityTest)

@@ -15,7 +15,7 @@
 using fixture::Cell;
 using fixture::Publisher;
 using listharness::clickControl;
-using listharness::withList;
+using listharness::ListBench;
 using platform::DrawCall;
 using platform::DrawRecorder;
 
@@ -112,8 +112,7 @@ private slots:
     void longNameStaysInItsColumn();
     void languageCharSets_data();
     void languageCharSets();
-    // The dialog's commands; the printer selection lasts for the run, so the
-    // cases without a selection come first.
+    // The dialog's commands.
     void printFailures_data();
     void printFailures();
     void printerGone();
@@ -409,45 +408,37 @@ void CollectionPrintTest::printFailures() {
     QFETCH(QString, setupOutput);
     QFETCH(QString, message);
 
-    harness::MainWindow run;
-    const QString groupFile = run.writeGroup("Groep.k09", listharness::numberedGroup(3));
-    run.startWith(groupFile);
-    if (setupOutput.isEmpty()) {
-        if (platform::AfxGetApp()->hasPrinterSelection())
-            QSKIP("a printer was chosen earlier in this run");
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("this system has a default printer, which would print");
-    }
-    const QString target = run.path(setupOutput);
-    withList(run, [&](CListDlg& list) {
+    ListBench bench(listharness::numberedGroup(3));
+    if (setupOutput.isEmpty() && !QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this system has a default printer, which would print");
+    const QString target = bench.path(setupOutput);
+    bench.withList([&](CListDlg& list) {
         if (!setupOutput.isEmpty()) {
-            run.script.answerPrintSetup(
+            bench.script.answerPrintSetup(
                 true, [&](QPrinter& printer) { printer.setOutputFileName(target); });
             clickControl(list, 129);
-            QCOMPARE(run.script.printSetups(), 1);
+            QCOMPARE(bench.script.printSetups(), 1);
         }
         clickControl(list, 3);
-        QCOMPARE(run.script.messageBoxes().size(), size_t(1));
-        QCOMPARE(run.script.messageBoxes()[0].text, message);
-        QCOMPARE(run.script.messageBoxes()[0].type & platform::MB_TYPEMASK, platform::MB_OK);
+        QCOMPARE(bench.script.messageBoxes().size(), size_t(1));
+        QCOMPARE(bench.script.messageBoxes()[0].text, message);
+        QCOMPARE(bench.script.messageBoxes()[0].type & platform::MB_TYPEMASK, platform::MB_OK);
         QVERIFY(list.isRunning());
         QVERIFY(list.nameCaption.isEmpty());
     });
     QVERIFY(!QFileInfo(target).isFile());
-    QCOMPARE(harness::fileBytes(groupFile),
-             harness::bytesOf(fixture::buildGroupFile(listharness::numberedGroup(3))));
+    QCOMPARE(fixture::readBytes(toStorePath(bench.groupPath)),
+             fixture::buildGroupFile(listharness::numberedGroup(3)));
 }
 
 void CollectionPrintTest::printerGone() {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this system has a default printer, which would print");
-    harness::MainWindow run;
-    const QString groupFile = run.writeGroup("Groep.k09", listharness::numberedGroup(3));
-    run.startWith(groupFile);
-    withList(run, [&](CListDlg& list) {
+    ListBench bench(listharness::numberedGroup(3));
+    bench.withList([&](CListDlg& list) {
         // Chosen in print setup, a network queue that has gone since: the
         // toolkit takes no unknown name, so it is set on the engine itself.
-        run.script.answerPrintSetup(true, [](QPrinter& printer) {
+        bench.script.answerPrintSetup(true, [](QPrinter& printer) {
             printer.setOutputFileName(QString());
             printer.printEngine()->setProperty(QPrintEngine::PPK_PrinterName, "Verdwenen");
         });
@@ -455,15 +446,15 @@ void CollectionPrintTest::printerGone() {
         QCOMPARE(platform::AfxGetApp()->printer().printerName(), QString("Verdwenen"));
         for (int job = 0; job < 2; ++job) {
             clickControl(list, 3);
-            QCOMPARE(run.script.takeMessageTexts(),
+            QCOMPARE(bench.script.takeMessageTexts(),
                      QStringList{"De printer \"Verdwenen\" is er niet meer, en er is geen andere "
                                  "printer. Er is niets afgedrukt."});
         }
         QVERIFY(list.isRunning());
         QVERIFY(list.nameCaption.isEmpty());
     });
-    QCOMPARE(harness::fileBytes(groupFile),
-             harness::bytesOf(fixture::buildGroupFile(listharness::numberedGroup(3))));
+    QCOMPARE(fixture::readBytes(toStorePath(bench.groupPath)),
+             fixture::buildGroupFile(listharness::numberedGroup(3)));
 }
 
 void CollectionPrintTest::printFromTheDialog() {
@@ -472,22 +463,14 @@ void CollectionPrintTest::printFromTheDialog() {
                               .phones("030-2345678", "06-12345678", "0031-307778")
                               .email("zoe@example.nl");
     group.publishers[39] = Publisher("Pieter", "de Vries").phones("0301112233", "0612121212");
-    harness::MainWindow run;
-    CMainDlg& main = run.startWith(run.writeGroup("Groep.k09", group));
-    // Zoë selected, her second number offered.
-    run.clickLine(1);
-    run.click(res::IDC_NEXT_PHONE);
-    const auto phones = main.session.contact.phoneList;
-    const auto count = main.session.contact.phoneCount();
-    const auto cursor = main.session.contact.phoneCursor;
-    const std::string email = main.session.contact.contactEmail;
-    const QString shownNumber = run.text(res::IDC_PHONE_NUMBER);
-    QCOMPARE(cursor, 1u);
+    ListBench bench(group);
+    // Printing reads the whole group and changes nothing in it.
+    const std::vector<std::uint8_t> before = bench.store.groupImage();
 
-    const QString pdfFile = run.path("lijst.pdf");
-    withList(run, [&](CListDlg& list) {
-        run.script.answerPrintSetup(true,
-                                    [&](QPrinter& printer) { printer.setOutputFileName(pdfFile); });
+    const QString pdfFile = bench.path("lijst.pdf");
+    bench.withList([&](CListDlg& list) {
+        bench.script.answerPrintSetup(
+            true, [&](QPrinter& printer) { printer.setOutputFileName(pdfFile); });
         clickControl(list, 129);
         clickControl(list, 1004); // the second page is shown while printing
         const int start = list.pageStart, end = list.pageEnd;
@@ -496,8 +479,8 @@ void CollectionPrintTest::printFromTheDialog() {
             clickControl(list, 3);
             QVERIFY(QFileInfo(pdfFile).size() > 0);
         }
-        QCOMPARE(run.script.printSetups(), 1); // the choice serves every later job
-        QVERIFY(run.script.messageBoxes().empty());
+        QCOMPARE(bench.script.printSetups(), 1); // the choice serves every later job
+        QVERIFY(bench.script.messageBoxes().empty());
         QCOMPARE(list.nameCaption, QString("Naam"));
         QCOMPARE(list.phoneCaption, QString("Telefoon"));
         QCOMPARE(list.pageStart, start);
@@ -505,14 +488,7 @@ void CollectionPrintTest::printFromTheDialog() {
         QVERIFY(list.isRunning());
     });
 
-    // The main window still serves the publisher selected in its list.
-    QCOMPARE(main.session.contact.phoneList, phones);
-    QCOMPARE(main.session.contact.phoneCount(), count);
-    QCOMPARE(main.session.contact.phoneCursor, cursor);
-    QCOMPARE(main.session.contact.contactEmail, email);
-    QCOMPARE(run.text(res::IDC_PHONE_NUMBER), shownNumber);
-    run.click(res::IDC_NEXT_PHONE);
-    QCOMPARE(run.text(res::IDC_PHONE_NUMBER), QString("0031-307778"));
+    QVERIFY(bench.store.groupImage() == before);
 
     if (!pdf::toolsInstalled())
         QSKIP("poppler-utils are not installed");

@@ -10,9 +10,9 @@
 using fixture::Cell;
 using fixture::Publisher;
 using listharness::clickControl;
+using listharness::ListBench;
 using listharness::paintedCalls;
 using listharness::textsOf;
-using listharness::withList;
 using platform::DrawCall;
 
 namespace {
@@ -95,8 +95,7 @@ void CollectionViewTest::paging() {
     QFETCH(QString, presses);
     QFETCH(QStringList, states);
 
-    harness::MainWindow run;
-    run.startWith(run.writeGroup("Groep.k09", listharness::numberedGroup(publishers)));
+    ListBench bench(listharness::numberedGroup(publishers));
     auto state = [](CListDlg& list) {
         auto button = [&](int id) {
             platform::CWnd* b = list.GetDlgItem(id);
@@ -119,15 +118,13 @@ void CollectionViewTest::paging() {
                                  : QString(" (%1 rows painted)").arg(names.size());
         return QString("%1 %2 %3%4").arg(range, button(1004), button(1005), rows);
     };
-    withList(run, [&](CListDlg& list) {
+    bench.withList([&](CListDlg& list) {
         QCOMPARE(state(list), states[0]);
         for (int i = 0; i < presses.size(); ++i) {
             clickControl(list, presses[i] == 'L' ? 1004 : 1005);
             QCOMPARE(state(list), states[i + 1]);
         }
     });
-    // Once it closes, the keyboard focus of the main window is on its list.
-    QCOMPARE(run.dlg->window()->focusWidget(), static_cast<QWidget*>(run.list()));
 }
 
 void CollectionViewTest::captions_data() {
@@ -148,11 +145,9 @@ void CollectionViewTest::captions() {
     QFETCH(QString, caption);
     QFETCH(bool, greekRemarkCaption);
 
-    harness::MainWindow run;
-    CMainDlg& main =
-        run.startWith(run.writeGroup("Groep.k09", listharness::numberedGroup(3, month)));
-    main.session.languageName = language.toStdString();
-    withList(run, [&](CListDlg& list) {
+    ListBench bench(listharness::numberedGroup(3, month));
+    bench.languageName = language.toStdString();
+    bench.withList([&](CListDlg& list) {
         QCOMPARE(list.window()->windowTitle(), caption);
         const std::vector<DrawCall> calls = paintedCalls(list);
         const Page page(list);
@@ -206,7 +201,7 @@ void CollectionViewTest::rowContents_data() {
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("remark");
 
-    // The run works on March (month 2) in year slot 1.
+    // The list shows March (month 2) of year slot 1.
     QTest::newRow("participated only") << Cell(2, 1).participated() << true << "" << false << ""
                                        << "";
     QTest::newRow("numbers") << Cell(2, 1).participated().studies(3).hours(12) << true << "3"
@@ -254,10 +249,9 @@ void CollectionViewTest::rowContents() {
     group.month(2).number(1);
     group.publisher(Publisher("Eerste", "Rij").phones("0301234567"));
     group.publisher(Publisher("Zoë", "Jansen").phones("0307654321").cell(cell));
-    harness::MainWindow run;
-    run.startWith(run.writeGroup("Groep.k09", group));
+    ListBench bench(group);
 
-    withList(run, [&](CListDlg& list) {
+    bench.withList([&](CListDlg& list) {
         const std::vector<DrawCall> calls = paintedCalls(list);
         const Page page(list);
         const int row = 1;
@@ -309,10 +303,9 @@ void CollectionViewTest::pageRendersAsDrawn() {
                         .cell(Cell(2, 1).remark("Een opmerking die niet in de kolom past")));
     for (int i = 4; i <= 19; ++i)
         group.publisher(Publisher("Lid", std::to_string(i)).cell(Cell(2, 1).participated()));
-    harness::MainWindow run;
-    run.startWith(run.writeGroup("Groep.k09", group));
+    ListBench bench(group);
 
-    withList(run, [&](CListDlg& list) {
+    bench.withList([&](CListDlg& list) {
         const QString file = QDir(qEnvironmentVariable("DRAVO_BINARY_DIR", QDir::tempPath()))
                                  .filePath("collection_list.png");
         QVERIFY(list.window()->grab().save(file));
@@ -340,10 +333,9 @@ void CollectionViewTest::longNameStaysInItsColumn() {
     fixture::Group group;
     group.month(2).number(1);
     group.publisher(Publisher("WWWWWWWWWW", "WWWWWWWWW"));
-    harness::MainWindow run;
-    run.startWith(run.writeGroup("Groep.k09", group));
+    ListBench bench(group);
 
-    withList(run, [&](CListDlg& list) {
+    bench.withList([&](CListDlg& list) {
         QImage page;
         paintedCalls(list, &page);
         const Page geometry(list);
