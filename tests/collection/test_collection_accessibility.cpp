@@ -2,10 +2,9 @@
 // table of publishers, the page buttons and windows named in words.
 
 #include "list_harness.h"
+#include "support/accessible_names.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
-#include <QRegularExpression>
 
 using fixture::Cell;
 using fixture::Publisher;
@@ -16,10 +15,6 @@ namespace {
 
 QAccessibleInterface* accessibleOf(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget);
-}
-
-QString nameOf(QWidget* widget) {
-    return accessibleOf(widget)->text(QAccessible::Name);
 }
 
 // One row of the table as "name|text" per cell, read through the cell's
@@ -53,18 +48,6 @@ QStringList numberedNames(int first, int last) {
     for (int i = first; i <= last; ++i)
         names << QString("Naam%1 Test").arg(i, 2, 10, QChar('0'));
     return names;
-}
-
-// Every button of window whose name is nothing but signs, or spans lines.
-QStringList badlyNamedButtons(QWidget* window) {
-    static const QRegularExpression letter("\\p{L}");
-    QStringList bad;
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        const QString name = nameOf(button);
-        if (!name.isEmpty() && (!name.contains(letter) || name.contains('\n')))
-            bad << QString("%1 \"%2\"").arg(button->objectName(), name);
-    }
-    return bad;
 }
 
 } // namespace
@@ -179,14 +162,14 @@ void CollectionAccessibilityTest::controlsNamedInWords() {
     bench.withList([&](CListDlg& list) {
         QWidget* left = list.GetDlgItem(res::IDC_PREV_PAGE)->widget();
         QWidget* right = list.GetDlgItem(res::IDC_NEXT_PAGE)->widget();
-        QCOMPARE(nameOf(list.window()), QString("Verzamellijst - Maart-bericht"));
+        QCOMPARE(accessibleNameOf(list.window()), QString("Verzamellijst - Maart-bericht"));
         QCOMPARE(list.window()->windowTitle(), QString("Maart-bericht"));
         // On the first page the left button leads forward.
-        QCOMPARE(nameOf(left), QString("Volgende bladzijde"));
+        QCOMPARE(accessibleNameOf(left), QString("Volgende bladzijde"));
         QCOMPARE(badlyNamedButtons(list.window()), QStringList());
         clickControl(list, res::IDC_PREV_PAGE);
-        QCOMPARE(nameOf(left), QString("Vorige bladzijde"));
-        QCOMPARE(nameOf(right), QString("Volgende bladzijde"));
+        QCOMPARE(accessibleNameOf(left), QString("Vorige bladzijde"));
+        QCOMPARE(accessibleNameOf(right), QString("Volgende bladzijde"));
         QCOMPARE(static_cast<QAbstractButton*>(left)->text(), QString("< < <"));
         QCOMPARE(badlyNamedButtons(list.window()), QStringList());
     });

@@ -6,11 +6,10 @@
 #include "main_window_harness.h"
 
 #include "collection/list_harness.h"
+#include "support/accessible_names.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QPrinter>
-#include <QRegularExpression>
 
 #include <functional>
 
@@ -38,22 +37,6 @@ void withList(harness::MainWindow& run, const std::function<void(CListDlg&)>& st
         run.dlg->OnViewList(); // the button is hidden for an empty group
     QVERIFY2(ran, "the collection list did not open");
     QVERIFY2(run.script.unexpected().isEmpty(), qPrintable(run.script.unexpected().join("; ")));
-}
-
-QString nameOf(QWidget* widget) {
-    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
-}
-
-// Every button of window whose name is nothing but signs, or spans lines.
-QStringList badlyNamedButtons(QWidget* window) {
-    static const QRegularExpression letter("\\p{L}");
-    QStringList bad;
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        const QString name = nameOf(button);
-        if (!name.isEmpty() && (!name.contains(letter) || name.contains('\n')))
-            bad << QString("%1 \"%2\"").arg(button->objectName(), name);
-    }
-    return bad;
 }
 
 } // namespace
@@ -131,7 +114,7 @@ void CollectionFromMainTest::controlsNamedInWords() {
     CMainDlg& main = run.startWith(run.writeGroup("Groep.k09", group));
 
     QVERIFY(run.shown(res::IDC_NEXT_PHONE));
-    QCOMPARE(nameOf(run.control(res::IDC_NEXT_PHONE)), QString("Volgend telefoonnummer"));
+    QCOMPARE(accessibleNameOf(run.control(res::IDC_NEXT_PHONE)), QString("Volgend telefoonnummer"));
     QCOMPARE(run.text(res::IDC_NEXT_PHONE), QString("> > >"));
     QCOMPARE(badlyNamedButtons(main.window()), QStringList());
 
@@ -139,8 +122,8 @@ void CollectionFromMainTest::controlsNamedInWords() {
     run.script.driveNextDialog([&](platform::CDialog& dialog) {
         reportShown = true;
         QCOMPARE(dialog.window()->windowTitle(), QString("Zoë Jansen"));
-        QCOMPARE(nameOf(dialog.window()), QString("Velddienstbericht van Zoë Jansen"));
-        QCOMPARE(nameOf(dialog.controlWidget(res::IDC_PARTICIPATED)),
+        QCOMPARE(accessibleNameOf(dialog.window()), QString("Velddienstbericht van Zoë Jansen"));
+        QCOMPARE(accessibleNameOf(dialog.controlWidget(res::IDC_PARTICIPATED)),
                  QString("Aan een velddienst heeft gedaan"));
         QCOMPARE(badlyNamedButtons(dialog.window()), QStringList());
         QTest::keyClick(dialog.window(), Qt::Key_Escape);
