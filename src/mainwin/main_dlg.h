@@ -46,11 +46,11 @@ public:
 
     // Sets selectedItem to the selected line; false when no line is selected.
     bool rememberSelectedLine();
-    // Writes the loaded group back over its file; only a group file of more
-    // than one publisher is written. The first write of a file in a run keeps
-    // a copy of it first. A file changed on disk since it was last read or
-    // written is overwritten only when the user says so (attended) or never
-    // (unattended). True when the group is on disk or has nothing to write.
+    // Has the session write the loaded group back over its file (see
+    // Session::saveLoadedGroup) and tells the user what went wrong. A file
+    // changed on disk since it was last read or written is overwritten only
+    // when the user says so (attended) or never (unattended). True when the
+    // group is on disk or has nothing to write.
     bool saveLoadedGroup(bool attended = true);
     // After a save that did not happen: asks whether to save elsewhere, drop
     // the entries, or go back to the list. True when the list may be let go.
@@ -69,7 +69,7 @@ public:
     int selectedItem = 0;
     QString startDirectory;
     QIcon appIcon;
-    // The run's group and report month; the dialogs opened from here are handed it.
+    // The run's state; the dialogs opened from here are handed it.
     Session session;
 
 private:
