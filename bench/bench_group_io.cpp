@@ -20,13 +20,6 @@
 
 namespace {
 
-class NoMessages : public groupdata::StoreMessages {
-    void lowMemory() override {}
-    void cannotCreate(const std::string&) override { std::abort(); }
-    void tooFewPublishers() override { std::abort(); }
-    void remarkTableFull() override {}
-};
-
 constexpr int crowd = 5000;
 
 struct Files {
@@ -65,26 +58,25 @@ Files& files() {
     return f;
 }
 
+// A load or save that fails would time something else than the work.
+void loadAndSave(groupdata::GroupStore& store, const std::string& target) {
+    if (store.loadGroupFile(files().source) != groupdata::StoreError::None ||
+        store.saveGroupFile(target) != groupdata::StoreError::None)
+        std::abort();
+}
+
 void LoadSave(benchmark::State& state) {
-    NoMessages messages;
-    groupdata::GroupStore store(messages);
-    for (auto _ : state) {
-        store.loadGroupFile(files().source);
-        if (!store.saveGroupFile(files().target))
-            std::abort();
-    }
+    groupdata::GroupStore store;
+    for (auto _ : state)
+        loadAndSave(store, files().target);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().size * 2));
 }
 
 void LoadSaveCrowdedFolder(benchmark::State& state) {
-    NoMessages messages;
-    groupdata::GroupStore store(messages);
+    groupdata::GroupStore store;
     const std::string target = files().crowded + "/out.k09";
-    for (auto _ : state) {
-        store.loadGroupFile(files().source);
-        if (!store.saveGroupFile(target))
-            std::abort();
-    }
+    for (auto _ : state)
+        loadAndSave(store, target);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().size * 2));
 }
 

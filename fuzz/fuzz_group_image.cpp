@@ -26,8 +26,8 @@ constexpr std::size_t lastScrambled = 169;
 
 void requireCarried(const std::uint8_t* data, std::size_t size, const GroupStore& store,
                     const std::vector<std::uint8_t>& image) {
-    const std::size_t records = (std::size_t{store.publisherCount} + 1) * recordSize;
-    require(image.size() == records + std::size_t{store.remarkCount} * remarkRecordSize);
+    const std::size_t records = (std::size_t{store.publisherCount()} + 1) * recordSize;
+    require(image.size() == records + std::size_t{store.remarkCount()} * remarkRecordSize);
     const std::size_t held = std::min(size, image.size());
     require(std::memcmp(image.data(), data, recordSize) == 0);
     for (std::size_t at = recordSize; at < records; at += recordSize) {
@@ -64,15 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     }
     const std::uint8_t* data = bytes.data();
 
-    QuietMessages messages;
-    GroupStore store(messages);
-    store.localTime = januaryClock;
-    store.defaultMonth = 11;
-    store.loadedPath = "before";
-    require(store.loadGroupImage(data, size));
+    GroupStore store;
+    require(store.loadGroupImage(data, size) == StoreError::None);
     checkInvariants(store);
-    require(store.loadedPath == "before");
-    if (!store.dataValid) {
+    if (!store.isLoaded()) {
         require(store.groupImage().empty());
         return 0;
     }
@@ -83,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     const std::vector<std::uint8_t> image = store.groupImage();
 
     // The image loads as the same group, whose image is the same bytes.
-    GroupStore again(messages);
-    require(again.loadGroupImage(image.data(), image.size()));
+    GroupStore again;
+    require(again.loadGroupImage(image.data(), image.size()) == StoreError::None);
     checkInvariants(again);
-    require(again.publisherCount == store.publisherCount);
-    require(again.remarkCount == store.remarkCount);
+    require(again.publisherCount() == store.publisherCount());
+    require(again.remarkCount() == store.remarkCount());
     const std::vector<std::uint8_t> second = again.groupImage();
     require(second.size() == image.size() &&
             std::memcmp(second.data(), image.data(), image.size()) == 0);

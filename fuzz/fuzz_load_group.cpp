@@ -73,33 +73,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string in = workFolder() + "/in.k09", out = workFolder() + "/out.k09";
     writeInput(in, data, size);
 
-    QuietMessages messages;
-    GroupStore store(messages);
-    store.localTime = januaryClock;
-    store.defaultMonth = 11;
-    store.loadedPath = "before";
-    store.loadGroupFile(in);
+    GroupStore store;
+    require(store.loadGroupFile(in) == StoreError::None);
     checkInvariants(store);
-    require(store.loadedPath == (store.publisherCount > 0 ? in : std::string("before")));
     useStore(store);
     checkInvariants(store);
 
+    // Only too few publishers stop a save into the private folder.
     ::unlink(out.c_str());
-    const bool written = store.saveGroupFile(out);
-    require(written == (store.publisherCount >= 2));
-    if (!written) {
+    const bool enough = store.publisherCount() >= 2;
+    require(store.saveGroupFile(out) == (enough ? StoreError::None : StoreError::TooFewPublishers));
+    if (!enough) {
         require(::access(out.c_str(), F_OK) != 0);
         return 0;
     }
-    require(messages.failures == 0);
 
     // The file holds the group's image, and loads as a group with the same image.
     const std::vector<std::uint8_t> saved = fileBytes(out);
     require(saved == store.groupImage());
-    GroupStore again(messages);
-    again.loadGroupFile(out);
+    GroupStore again;
+    require(again.loadGroupFile(out) == StoreError::None);
     checkInvariants(again);
-    require(again.loadedPath == out);
+    require(again.isLoaded() && again.publisherCount() == store.publisherCount());
     require(again.groupImage() == saved);
     return 0;
 }

@@ -46,7 +46,7 @@ bool GroupStore::allocateGroupBuffers() {
     } catch (const std::bad_alloc&) {
         // Counts without buffers would let a caller read records that do not
         // exist; an empty group is what every caller can cope with.
-        clearStore();
+        freeGroupBuffers();
         return false;
     }
     dataValid = true;
@@ -57,16 +57,12 @@ void GroupStore::freeGroupBuffers() {
     std::vector<std::uint8_t>().swap(publisherBuffer);
     std::vector<std::uint8_t>().swap(remarkTable);
     dataValid = false;
-}
-
-void GroupStore::clearStore() {
-    freeGroupBuffers();
     publishers = 0;
     remarks = 0;
 }
 
 StoreError GroupStore::loadGroupFile(const std::string& path) {
-    clearStore();
+    freeGroupBuffers();
     // Only a regular file can be a group file; opening a pipe or a terminal
     // would wait for a writer that never comes, so the open does not wait and
     // what it opened is looked at before anything is read.
@@ -96,7 +92,7 @@ StoreError GroupStore::loadGroupFile(const std::string& path) {
 }
 
 StoreError GroupStore::loadGroupImage(const std::uint8_t* data, std::size_t size) {
-    clearStore();
+    freeGroupBuffers();
 
     GroupHeader head;
     // Anything that is not a group file loads as an empty group, which is never

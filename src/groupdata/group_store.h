@@ -37,8 +37,10 @@ ReportPeriod reportPeriodOn(const std::tm& day);
 
 // The remark cell of one report as findOrAddRemark found it.
 struct RemarkLookup {
-    unsigned entry = 0; // 1..remarkCount, or 0 for none
-    std::string text;   // the entry's text when the cell links one
+    // The entry of the cell, 1..remarkCount; 0 for none. When no entry could
+    // be reserved, the cell's link as it stands (0, or a link past the table).
+    unsigned entry = 0;
+    std::string text; // the entry's text when the cell links one
     StoreError error = StoreError::None;
 };
 
@@ -66,6 +68,7 @@ public:
     // remark count in the header, then the remark entries in use. Empty when
     // no group is loaded.
     std::vector<std::uint8_t> groupImage() const;
+    // Empties the store: no buffers, no publishers, no remarks.
     void freeGroupBuffers();
 
     // Whether a group file is loaded; an empty group (no publishers) is one too.
@@ -105,7 +108,8 @@ public:
     // all zero (and replacePublisher does nothing) outside 1..publisherCount.
     PublisherRecord publisher(unsigned number) const;
     void replacePublisher(unsigned number, const PublisherRecord& record);
-    // Record 0 as read; all zero without a group.
+    // Record 0 as read, with the remark count of the last save; all zero
+    // without a group.
     GroupHeader header() const;
     // Entry 1..remarkCount; outside that an all-zero record.
     RemarkRecord remark(unsigned entry) const;
@@ -120,7 +124,6 @@ private:
     StoreError reserveRemarkEntry();
     // A blank entry that no cell links to.
     bool isSpareRemarkEntry(unsigned entry) const;
-    void clearStore();
 
     std::vector<std::uint8_t> publisherBuffer; // (publisherCount + 1) records of 816 bytes
     std::vector<std::uint8_t> remarkTable;     // entries of 48 bytes, 1-based entry k at (k-1)*48

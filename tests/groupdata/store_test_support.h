@@ -3,25 +3,40 @@
 
 #include "fixtures/group_fixture.h"
 #include "groupdata/group_store.h"
+#include "support/dates.h"
 #include "support/file_bytes.h"
 
 #include <QtTest>
 
-#include <ctime>
+namespace groupdata {
 
-// A moment in the given year and month (0 = January), for the store's clock.
-inline std::function<std::tm()> clockAt(int year, int month) {
-    return [year, month] {
-        std::tm t{};
-        t.tm_year = year - 1900;
-        t.tm_mon = month;
-        t.tm_mday = 15;
-        return t;
-    };
+// Lets a failed QCOMPARE name the error instead of printing a number; Qt Test
+// finds it by argument-dependent lookup.
+inline char* toString(StoreError error) {
+    switch (error) {
+    case StoreError::None:
+        return qstrdup("None");
+    case StoreError::LowMemory:
+        return qstrdup("LowMemory");
+    case StoreError::CannotCreate:
+        return qstrdup("CannotCreate");
+    case StoreError::TooFewPublishers:
+        return qstrdup("TooFewPublishers");
+    case StoreError::RemarkTableFull:
+        return qstrdup("RemarkTableFull");
+    }
+    return qstrdup(QByteArray("StoreError ").append(QByteArray::number(int(error))).constData());
 }
+
+} // namespace groupdata
 
 inline QByteArray toQt(const std::vector<std::uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+inline groupdata::StoreError loadBytes(groupdata::GroupStore& store,
+                                       const std::vector<std::uint8_t>& bytes) {
+    return store.loadGroupImage(bytes.data(), bytes.size());
 }
 
 // A small valid group with two publishers, a remark and a late report.

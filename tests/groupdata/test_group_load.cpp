@@ -1,5 +1,4 @@
 // Loading group files: what survives, what a damaged file yields.
-#include "recording_messages.h"
 #include "store_test_support.h"
 
 #include <QtTest>
@@ -14,6 +13,7 @@
 using groupdata::GroupStore;
 using groupdata::recordSize;
 using groupdata::remarkRecordSize;
+using groupdata::StoreError;
 
 class TestGroupLoad : public QObject {
     Q_OBJECT
@@ -21,12 +21,15 @@ class TestGroupLoad : public QObject {
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name); }
 
+    // Nothing of a group is left to read or to save.
     static void verifyEmpty(const GroupStore& store) {
-        QVERIFY(!store.dataValid);
-        QCOMPARE(store.publisherCount, 0);
-        QCOMPARE(store.remarkCount, 0);
-        QVERIFY(store.publisherBuffer.empty());
-        QVERIFY(store.remarkTable.empty());
+        QVERIFY(!store.isLoaded());
+        QCOMPARE(store.publisherCount(), 0u);
+        QCOMPARE(store.remarkCount(), 0u);
+        QVERIFY(store.groupImage().empty());
+        QVERIFY(store.header().bytes == groupdata::GroupHeader().bytes);
+        QVERIFY(store.publisher(1).bytes == groupdata::PublisherRecord().bytes);
+        QVERIFY(store.remark(1).bytes == groupdata::RemarkRecord().bytes);
     }
 
 private slots:
@@ -39,15 +42,13 @@ private slots:
     void plainFormAfterLoad() {
         const QString file = path("plain.k09");
         fixture::writeGroupFile(file.toStdString(), twoPublishers());
-        RecordingMessages messages;
-        GroupStore store(messages);
-        QVERIFY(store.loadGroupFile(file.toStdString()));
-        QVERIFY(store.dataValid);
-        QCOMPARE(store.publisherCount, 2);
-        QCOMPARE(store.remarkCount, 1);
-        QCOMPARE(store.groupNumber, 3);
-        QCOMPARE(store.reportMonth, 4);
-        QCOMPARE(store.loadedPath, file.toStdString());
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(file.toStdString()), StoreError::None);
+        QVERIFY(store.isLoaded());
+        QCOMPARE(store.publisherCount(), 2u);
+        QCOMPARE(store.remarkCount(), 1u);
+        QCOMPARE(store.groupNumber(), 3);
+        QCOMPARE(store.headerMonth(), 4);
         QCOMPARE(store.publisher(1).firstName(), std::string("Anna"));
         QCOMPARE(store.publisher(2).lastName(), std::string("M\xFCller"));
         QCOMPARE(store.publisher(1).phone(0), std::string("0301234567"));
@@ -56,7 +57,6 @@ private slots:
         QCOMPARE(store.remark(1).text(), std::string("ziek"));
         QVERIFY(store.isLateFlag(2, 3));
         QCOMPARE(store.header().email(), std::string("secretaris@example.nl"));
-        QVERIFY(messages.shown.empty());
     }
 
     // Every byte the program gives no meaning to, in the header, the records
@@ -91,16 +91,15 @@ private slots:
 
         const QString in = path("carried.k09"), out = path("carried-out.k09");
         fixture::writeBytes(in.toStdString(), bytes);
-        RecordingMessages messages;
-        GroupStore store(messages);
-        QVERIFY(store.loadGroupFile(in.toStdString()));
-        QCOMPARE(store.publisherCount, 3);
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(in.toStdString()), StoreError::None);
+        QCOMPARE(store.publisherCount(), 3u);
         QCOMPARE(store.publisher(2).firstName(), std::string("\xCC"
                                                              "cc"));
-        QVERIFY(store.saveGroupFile(out.toStdString()));
+        QCOMPARE(store.saveGroupFile(out.toStdString()), StoreError::None);
         QCOMPARE(fileBytes(out), toQt(bytes));
         // Saving again from the same store gives the same file.
-        QVERIFY(store.saveGroupFile(out.toStdString()));
+        QCOMPARE(store.saveGroupFile(out.toStdString()), StoreError::None);
         QCOMPARE(fileBytes(out), toQt(bytes));
     }
 
@@ -133,11 +132,10 @@ private slots:
         const QString in = path("short.k09"), out = path("short-out.k09");
         fixture::writeBytes(in.toStdString(), bytes);
 
-        RecordingMessages messages;
-        GroupStore store(messages);
-        QVERIFY(store.loadGroupFile(in.toStdString()));
-        QCOMPARE(store.publisherCount, 5);
-        QCOMPARE(store.remarkCount, 2);
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(in.toStdString()), StoreError::None);
+        QCOMPARE(store.publisherCount(), 5u);
+        QCOMPARE(store.remarkCount(), 2u);
         QCOMPARE(store.publisher(3).firstName(), std::string("Cor"));
         QCOMPARE(QString::fromStdString(store.publisher(5).firstName()), firstName5);
         if (firstName5.isEmpty()) {
@@ -146,7 +144,7 @@ private slots:
             QVERIFY(store.publisher(4).bytes == groupdata::PublisherRecord().bytes);
         }
         QCOMPARE(QString::fromStdString(store.remark(2).text()), remark2);
-        QVERIFY(store.saveGroupFile(out.toStdString()));
+        QCOMPARE(store.saveGroupFile(out.toStdString()), StoreError::None);
         QCOMPARE(fileBytes(out).size(), 6 * int(recordSize) + 2 * int(remarkRecordSize));
     }
 
@@ -157,12 +155,11 @@ private slots:
         bytes.insert(bytes.end(), 5000, 0xAB);
         const QString in = path("long.k09"), out = path("long-out.k09");
         fixture::writeBytes(in.toStdString(), bytes);
-        RecordingMessages messages;
-        GroupStore store(messages);
-        QVERIFY(store.loadGroupFile(in.toStdString()));
-        QCOMPARE(store.publisherCount, 2);
-        QCOMPARE(store.remarkCount, 1);
-        QVERIFY(store.saveGroupFile(out.toStdString()));
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(in.toStdString()), StoreError::None);
+        QCOMPARE(store.publisherCount(), 2u);
+        QCOMPARE(store.remarkCount(), 1u);
+        QCOMPARE(store.saveGroupFile(out.toStdString()), StoreError::None);
         QCOMPARE(fileBytes(out), group);
     }
 
@@ -188,34 +185,36 @@ private slots:
         QCOMPARE(f.write(content), content.size());
         f.close();
 
-        RecordingMessages messages;
-        GroupStore fromFile(messages), fromMemory(messages);
-        fromMemory.loadedPath = "before";
-        QVERIFY(fromFile.loadGroupFile(file.toStdString()));
-        QVERIFY(fromMemory.loadGroupImage(reinterpret_cast<const std::uint8_t*>(content.data()),
-                                          std::size_t(content.size())));
-        QCOMPARE(fromMemory.dataValid, fromFile.dataValid);
-        QCOMPARE(fromMemory.publisherCount, fromFile.publisherCount);
-        QCOMPARE(fromMemory.remarkCount, fromFile.remarkCount);
-        QCOMPARE(fromMemory.reportMonth, fromFile.reportMonth);
-        QCOMPARE(fromMemory.groupNumber, fromFile.groupNumber);
-        QVERIFY(fromMemory.publisherBuffer == fromFile.publisherBuffer);
-        QVERIFY(fromMemory.remarkTable == fromFile.remarkTable);
-        QCOMPARE(fromMemory.loadedPath, std::string("before"));
+        GroupStore fromFile, fromMemory;
+        QCOMPARE(fromFile.loadGroupFile(file.toStdString()), StoreError::None);
+        QCOMPARE(fromMemory.loadGroupImage(reinterpret_cast<const std::uint8_t*>(content.data()),
+                                           std::size_t(content.size())),
+                 StoreError::None);
+        QCOMPARE(fromMemory.isLoaded(), fromFile.isLoaded());
+        QCOMPARE(fromMemory.publisherCount(), fromFile.publisherCount());
+        QCOMPARE(fromMemory.remarkCount(), fromFile.remarkCount());
+        QCOMPARE(fromMemory.headerMonth(), fromFile.headerMonth());
+        QCOMPARE(fromMemory.groupNumber(), fromFile.groupNumber());
+        QVERIFY(fromMemory.header().bytes == fromFile.header().bytes);
+        for (unsigned p = 1; p <= fromFile.publisherCount(); ++p)
+            QVERIFY(fromMemory.publisher(p).bytes == fromFile.publisher(p).bytes);
+        for (unsigned k = 1; k <= fromFile.remarkCount(); ++k)
+            QVERIFY(fromMemory.remark(k).bytes == fromFile.remark(k).bytes);
 
         const std::vector<std::uint8_t> image = fromMemory.groupImage();
-        if (!fromFile.dataValid) {
+        QVERIFY(image == fromFile.groupImage());
+        if (!fromFile.isLoaded()) {
             QVERIFY(image.empty());
             return;
         }
         const QString out = path("memory-out.k09");
-        QVERIFY(fromFile.saveGroupFile(out.toStdString()));
+        QCOMPARE(fromFile.saveGroupFile(out.toStdString()), StoreError::None);
         QCOMPARE(toQt(image), fileBytes(out));
         QCOMPARE(toQt(image).left(int(recordSize)), content.left(int(recordSize)));
     }
 
-    // What is not a group file leaves an empty store and the previous path,
-    // so the exit save cannot write over it.
+    // What is not a group file leaves an empty store, which no save writes
+    // over it, and the month and number of the group loaded before.
     void notAGroupFile_data() {
         QTest::addColumn<QByteArray>("content");
         const QByteArray valid = toQt(fixture::buildGroupFile(twoPublishers()));
@@ -240,15 +239,13 @@ private slots:
         f.write(content);
         f.close();
 
-        RecordingMessages messages;
-        GroupStore store(messages);
-        QVERIFY(store.loadGroupFile(good.toStdString()));
-        QVERIFY(store.loadGroupFile(bad.toStdString()));
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(good.toStdString()), StoreError::None);
+        QCOMPARE(store.loadGroupFile(bad.toStdString()), StoreError::None);
         verifyEmpty(store);
-        QCOMPARE(store.loadedPath, good.toStdString());
-        QCOMPARE(store.reportMonth, 7);
-        QVERIFY(!store.saveGroupFile(bad.toStdString()));
-        QCOMPARE(messages.shown, std::vector<std::string>{"1232"});
+        QCOMPARE(store.headerMonth(), 7);
+        QCOMPARE(store.groupNumber(), 3);
+        QCOMPARE(store.saveGroupFile(bad.toStdString()), StoreError::TooFewPublishers);
         QCOMPARE(fileBytes(bad), content);
     }
 
@@ -262,33 +259,28 @@ private slots:
     }
     void unreadablePaths() {
         QFETCH(QString, target);
-        RecordingMessages messages;
-        GroupStore store(messages);
-        store.loadedPath = "start.k09";
-        QVERIFY(store.loadGroupFile(path(target).toStdString()));
+        GroupStore store;
+        QCOMPARE(loadBytes(store, fixture::buildGroupFile(twoPublishers())), StoreError::None);
+        QCOMPARE(store.loadGroupFile(path(target).toStdString()), StoreError::None);
         verifyEmpty(store);
-        QCOMPARE(store.loadedPath, std::string("start.k09"));
-        QVERIFY(messages.shown.empty());
     }
 
     void noPublishers() {
         const QString file = path("none.k09");
         fixture::writeGroupFile(file.toStdString(),
                                 fixture::Group().month(9).number(4).secretary("s@x.nl"));
-        RecordingMessages messages;
-        GroupStore store(messages);
-        store.loadedPath = "start.k09";
-        QVERIFY(store.loadGroupFile(file.toStdString()));
-        QVERIFY(store.dataValid);
-        QCOMPARE(store.publisherCount, 0);
-        QCOMPARE(store.loadedPath, std::string("start.k09"));
-        QCOMPARE(store.reportMonth, 9);
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(file.toStdString()), StoreError::None);
+        QVERIFY(store.isLoaded());
+        QCOMPARE(store.publisherCount(), 0u);
+        QCOMPARE(store.headerMonth(), 9);
         QCOMPARE(store.header().email(), std::string("s@x.nl"));
         QCOMPARE(store.header().groupNumber(), 4);
     }
 
-    // A list takes the year of the latest occurrence of its month that is not
-    // after today's calendar month, and the slot of that year.
+    // A list takes the month its header names, in the year of the latest
+    // occurrence of that month that is not after today's calendar month, and
+    // the slot of that year.
     void yearOfFileMonth_data() {
         QTest::addColumn<int>("todayYear");
         QTest::addColumn<int>("todayMonth"); // 0 January .. 11 December
@@ -313,19 +305,15 @@ private slots:
         QFETCH(int, fileMonth);
         QFETCH(int, year);
         QFETCH(int, slot);
-        const QString file = path("slot.k09");
-        fixture::writeGroupFile(file.toStdString(), twoPublishers().month(fileMonth));
-        RecordingMessages messages;
-        GroupStore store(messages);
-        store.localTime = clockAt(todayYear, todayMonth);
-        const groupdata::ReportPeriod start = groupdata::reportPeriodOn(store.localTime());
-        store.reportMonth = store.defaultMonth = start.month;
-        store.reportYear = start.year;
-        store.yearSlot = start.slot;
-        QVERIFY(store.loadGroupFile(file.toStdString()));
-        QCOMPARE(store.reportMonth, fileMonth);
-        QCOMPARE(store.reportYear, year - 2000);
-        QCOMPARE(store.yearSlot, slot);
+        GroupStore store;
+        QCOMPARE(loadBytes(store, fixture::buildGroupFile(twoPublishers().month(fileMonth))),
+                 StoreError::None);
+        QCOMPARE(store.headerMonth(), fileMonth);
+        const groupdata::ReportPeriod period =
+            groupdata::reportPeriodOf(store.headerMonth(), dateOf(todayYear, todayMonth + 1));
+        QCOMPARE(period.month, fileMonth);
+        QCOMPARE(period.year, year - 2000);
+        QCOMPARE(period.slot, slot);
     }
 
     // A list of the month before today is what a run starts with, so loading
@@ -345,7 +333,7 @@ private slots:
         QFETCH(int, month);
         QFETCH(int, year);
         const groupdata::ReportPeriod period =
-            groupdata::reportPeriodOn(clockAt(todayYear, todayMonth)());
+            groupdata::reportPeriodOn(dateOf(todayYear, todayMonth + 1));
         QCOMPARE(period.month, month);
         QCOMPARE(period.year, year - 2000);
         QCOMPARE(period.slot, year % 2);
@@ -356,17 +344,15 @@ private slots:
         const QString big = path("big.k09"), small = path("small.k09");
         fixture::writeGroupFile(big.toStdString(), fixture::largestGroup());
         fixture::writeGroupFile(small.toStdString(), twoPublishers());
-        RecordingMessages messages;
-        GroupStore store(messages);
-        QVERIFY(store.loadGroupFile(big.toStdString()));
-        QCOMPARE(store.publisherCount, 127);
-        QCOMPARE(store.remarkCount, 254);
-        QVERIFY(store.loadGroupFile(small.toStdString()));
-        QCOMPARE(store.publisherCount, 2);
-        QCOMPARE(store.remarkCount, 1);
-        QCOMPARE(store.publisherBuffer.size(), 3 * recordSize);
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(big.toStdString()), StoreError::None);
+        QCOMPARE(store.publisherCount(), 127u);
+        QCOMPARE(store.remarkCount(), 254u);
+        QCOMPARE(store.loadGroupFile(small.toStdString()), StoreError::None);
+        QCOMPARE(store.publisherCount(), 2u);
+        QCOMPARE(store.remarkCount(), 1u);
+        QCOMPARE(store.groupImage().size(), 3 * recordSize + remarkRecordSize);
         QCOMPARE(store.publisher(3).firstName(), std::string());
-        QCOMPARE(store.loadedPath, small.toStdString());
     }
 
     // Real memory exhaustion: a fresh process (no other thread's heap to fall
@@ -400,12 +386,9 @@ private slots:
 public:
     static constexpr const char* allocationChildFlag = "--allocation-child";
 
-    // Exit status 0 when the load fails as it should: false, "Low Memory", an
-    // empty store and the previous path kept.
+    // Exit status 0 when the load fails as it should: LowMemory and an empty store.
     static int allocationChild(const char* target) {
-        RecordingMessages messages;
-        GroupStore store(messages);
-        store.loadedPath = "start.k09";
+        GroupStore store;
         long pages = 0;
         if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(statm, "%ld", &pages) != 1)
@@ -417,10 +400,10 @@ public:
         limit.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (1 << 20);
         if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
             return 3;
-        const bool loaded = store.loadGroupFile(target);
-        const bool ok = !loaded && !store.dataValid && store.publisherCount == 0 &&
-                        store.remarkCount == 0 && store.loadedPath == "start.k09" &&
-                        messages.shown == std::vector<std::string>{"Low Memory"};
+        const StoreError error = store.loadGroupFile(target);
+        const bool ok = error == StoreError::LowMemory && !store.isLoaded() &&
+                        store.publisherCount() == 0 && store.remarkCount() == 0 &&
+                        store.groupImage().empty();
         return ok ? 0 : 1;
     }
 };

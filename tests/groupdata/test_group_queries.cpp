@@ -1,6 +1,5 @@
 // Queries and changes on a loaded group: reports, names, contacts, values,
 // remarks and late flags.
-#include "recording_messages.h"
 #include "store_test_support.h"
 
 #include <QtTest>
@@ -9,34 +8,42 @@
 
 using groupdata::GroupStore;
 using groupdata::recordSize;
+using groupdata::RemarkLookup;
 using groupdata::remarkRecordSize;
-using Strings = std::vector<std::string>;
+using groupdata::StoreError;
 
 class TestGroupQueries : public QObject {
     Q_OBJECT
 
+    // The report whose absence the contact state looks at; the file's month
+    // and the year it falls in are not what these tests are about.
+    static constexpr unsigned reportMonth = 4, yearSlot = 1;
+
     QTemporaryDir dir;
-    RecordingMessages messages;
     std::unique_ptr<GroupStore> store;
 
-    // Loads the group into a fresh store; publisher 1 is the one under test.
-    void loadGroup(const fixture::Group& group) {
-        const std::string file = dir.filePath("q.k09").toStdString();
-        fixture::writeGroupFile(file, group);
-        messages.shown.clear();
-        store = std::make_unique<GroupStore>(messages);
-        QVERIFY(store->loadGroupFile(file));
-        // The file's month and the year it falls in are not what these tests are about.
-        store->reportMonth = 4;
-        store->yearSlot = 1;
-        QVERIFY(store->publisherCount >= 1);
+    // Loads the bytes of a group file into a fresh store; publisher 1 is the
+    // one under test.
+    void loadGroupBytes(const std::vector<std::uint8_t>& bytes) {
+        store = std::make_unique<GroupStore>();
+        QCOMPARE(loadBytes(*store, bytes), StoreError::None);
+        QVERIFY(store->publisherCount() >= 1);
     }
-    void loadOne(const fixture::Publisher& p, int remarks = 0) {
+    void loadGroup(const fixture::Group& group) { loadGroupBytes(fixture::buildGroupFile(group)); }
+    // The publisher under test, a second one, and remarks "opmerking 1".. in
+    // entries 1..remarks.
+    static fixture::Group withSecond(const fixture::Publisher& p, int remarks) {
         fixture::Group group;
         group.publisher(p).publisher(fixture::Publisher("Tweede", "Verkondiger"));
         for (int i = 1; i <= remarks; ++i)
             group.remark("opmerking " + std::to_string(i));
-        loadGroup(group);
+        return group;
+    }
+    void loadOne(const fixture::Publisher& p, int remarks = 0) {
+        loadGroup(withSecond(p, remarks));
+    }
+    groupdata::PublisherContact contactOf(unsigned publisher) const {
+        return groupdata::gatherContacts(*store, publisher, reportMonth, yearSlot);
     }
 
 private slots:
@@ -69,19 +76,14 @@ private slots:
 
     void displayName_data() {
         QTest::addColumn<bool>("lastNameFirst");
-        QTest::addColumn<QString>("language");
         QTest::addColumn<QByteArray>("name");
-        QTest::newRow("first name first") << false << "dutch" << QByteArray("Voornaam Achternaam");
-        QTest::newRow("last name first") << true << "dutch" << QByteArray("Achternaam, Voornaam");
-        QTest::newRow("cz puts last name first")
-            << false << "cz" << QByteArray("Achternaam, Voornaam");
+        QTest::newRow("first name first") << false << QByteArray("Voornaam Achternaam");
+        QTest::newRow("last name first") << true << QByteArray("Achternaam, Voornaam");
     }
     void displayName() {
         QFETCH(bool, lastNameFirst);
-        QFETCH(QString, language);
         QFETCH(QByteArray, name);
         loadOne(fixture::Publisher("Voornaam", "Achternaam"));
-        store->languageName = language.toStdString();
         QCOMPARE(QByteArray::fromStdString(store->displayName(1, lastNameFirst)), name);
     }
 
@@ -108,51 +110,68 @@ private slots:
         QFETCH(QStringList, usable);
         loadOne(fixture::Publisher("A", "B").phones(
             fields[0].toStdString(), fields[1].toStdString(), fields[2].toStdString()));
-        QCOMPARE(store->gatherContacts(1), static_cast<unsigned>(usable.size()));
-        QCOMPARE(store->phoneCount, usable.size());
-        QCOMPARE(store->phoneCursor, 0);
+        const std::vector<std::string> numbers = store->usablePhones(1);
+        QCOMPARE(numbers.size(), std::size_t(usable.size()));
         for (int i = 0; i < usable.size(); ++i)
-            QCOMPARE(QString::fromStdString(store->phoneList[i]), usable[i]);
+            QCOMPARE(QString::fromStdString(numbers[std::size_t(i)]), usable[i]);
+        groupdata::PublisherContact contact = contactOf(1);
+        QVERIFY(contact.phoneList == numbers);
+        QCOMPARE(contact.phoneCount(), unsigned(usable.size()));
+        QCOMPARE(contact.phoneCursor, 0u);
+        // Stepping on shows each number in turn, then the first again.
+        for (int step = 0; step <= usable.size(); ++step) {
+            QCOMPARE(QString::fromStdString(contact.shownPhone()),
+                     usable.value(usable.isEmpty() ? 0 : step % usable.size()));
+            contact.nextPhone();
+        }
         QCOMPARE(QString::fromStdString(store->listPhone(1, false)), usable.value(0));
         QCOMPARE(QString::fromStdString(store->listPhone(1, true)), usable.value(1));
     }
 
-    // listPhone serves the printed list and leaves the selected publisher's state alone.
-    void listPhoneKeepsContactState() {
+    // listPhone serves the printed list of any publisher; the contact state
+    // is the selected publisher's own.
+    void listPhoneBesideContact() {
         fixture::Group group;
         group.publisher(fixture::Publisher("A", "B").phones("0301111111").email("a@b.nl"))
             .publisher(fixture::Publisher("C", "D").phones("12", "0302222222", "0303333333"));
         loadGroup(group);
-        store->gatherContacts(1);
-        store->phoneCursor = 1;
+        const groupdata::PublisherContact contact = contactOf(1);
         QCOMPARE(store->listPhone(2, true), std::string("0303333333"));
-        QCOMPARE(store->phoneCount, 1);
-        QCOMPARE(store->phoneCursor, 1);
-        QCOMPARE(store->phoneList[0], std::string("0301111111"));
-        QCOMPARE(store->contactEmail, std::string("a@b.nl"));
+        QCOMPARE(contact.phoneCount(), 1u);
+        QCOMPARE(contact.phoneList[0], std::string("0301111111"));
+        QCOMPARE(contact.contactEmail, std::string("a@b.nl"));
     }
 
     void contactEmail_data() {
         QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("valid");
         QTest::addColumn<bool>("reported");
         QTest::addColumn<QString>("contact");
-        QTest::newRow("blanks trimmed") << " \tanna@example.nl  " << false << "anna@example.nl";
-        QTest::newRow("at sign first") << "@example.nl" << false << "";
-        QTest::newRow("no at sign") << "anna.example.nl" << false << "";
-        QTest::newRow("no dot after at sign") << "anna.b@example" << false << "";
-        QTest::newRow("shortest") << "a@b.c" << false << "a@b.c";
-        QTest::newRow("report present") << "anna@example.nl" << true << "";
+        QTest::newRow("blanks trimmed")
+            << " \tanna@example.nl  " << true << false << "anna@example.nl";
+        QTest::newRow("at sign first") << "@example.nl" << false << false << "";
+        QTest::newRow("no at sign") << "anna.example.nl" << false << false << "";
+        QTest::newRow("no dot after at sign") << "anna.b@example" << false << false << "";
+        QTest::newRow("shortest") << "a@b.c" << true << false << "a@b.c";
+        QTest::newRow("report present") << "anna@example.nl" << true << true << "";
     }
     void contactEmail() {
         QFETCH(QString, email);
+        QFETCH(bool, valid);
         QFETCH(bool, reported);
         QFETCH(QString, contact);
         loadOne(fixture::Publisher("A", "B")
                     .email(email.toStdString())
-                    .cell(fixture::Cell(4, 1).participated(reported)));
-        store->gatherContacts(1);
-        QCOMPARE(QString::fromStdString(store->contactEmail), contact);
-        QCOMPARE(store->isContactEmailValid(), !contact.isEmpty());
+                    .cell(fixture::Cell(reportMonth, yearSlot).participated(reported)));
+        std::string gathered = contactOf(1).contactEmail;
+        QCOMPARE(QString::fromStdString(gathered), contact);
+        // The gathered address is trimmed already: a second check leaves it be.
+        QCOMPARE(groupdata::isContactEmailValid(gathered), !contact.isEmpty());
+        QCOMPARE(QString::fromStdString(gathered), contact);
+
+        std::string address = email.toStdString();
+        QCOMPARE(groupdata::isContactEmailValid(address), valid);
+        QCOMPARE(QString::fromStdString(address), email.trimmed());
     }
 
     void categoryValue_data() {
@@ -210,41 +229,42 @@ private slots:
         loadOne(fixture::Publisher("A", "B").cell(
                     fixture::Cell(4, 1).remarkIndex(static_cast<std::uint16_t>(link))),
                 5);
-        std::string found = "stale";
-        QCOMPARE(int(store->findOrAddRemark(1, 4, 1, found, lookupOnly)), entry);
-        QCOMPARE(QString::fromStdString(found), text);
-        QCOMPARE(int(store->remarkCount), countAfter);
+        const RemarkLookup found = store->findOrAddRemark(1, 4, 1, lookupOnly);
+        QCOMPARE(int(found.entry), entry);
+        QCOMPARE(QString::fromStdString(found.text), text);
+        QCOMPARE(found.error, StoreError::None);
+        QCOMPARE(int(store->remarkCount()), countAfter);
         QCOMPARE(store->remark(6).bytes, groupdata::RemarkRecord().bytes);
         // The cell is linked by the caller, not here.
         QCOMPARE(int(store->publisher(1).remarkIndex(4, 1)), link);
-        QVERIFY(messages.shown.empty());
     }
 
     // The table grows past the 100 spare entries up to 254, then refuses new
     // entries while every existing one stays editable.
     void remarkTableGrowsUntilFull() {
         loadOne(fixture::Publisher("A", "B"));
-        QCOMPARE(store->remarkCount, 0);
-        std::string text;
+        QCOMPARE(store->remarkCount(), 0u);
         for (unsigned i = 1; i <= GroupStore::maxRemarks; ++i) {
-            QCOMPARE(store->findOrAddRemark(1, 4, 1, text, false), i);
+            const RemarkLookup reserved = store->findOrAddRemark(1, 4, 1, false);
+            QCOMPARE(reserved.error, StoreError::None);
+            QCOMPARE(reserved.entry, i);
             QVERIFY(store->storeRemark(1, 4, 1, i, "opmerking " + std::to_string(i)));
         }
-        QCOMPARE(store->remarkCount, 254);
-        QVERIFY(messages.shown.empty());
+        QCOMPARE(store->remarkCount(), 254u);
 
-        QCOMPARE(store->findOrAddRemark(1, 4, 1, text, false), 0u);
-        QCOMPARE(messages.shown, Strings{"1033"});
-        QCOMPARE(store->remarkCount, 254);
+        const RemarkLookup refused = store->findOrAddRemark(1, 4, 1, false);
+        QCOMPARE(refused.entry, 0u);
+        QCOMPARE(refused.error, StoreError::RemarkTableFull);
+        QCOMPARE(store->remarkCount(), 254u);
         QVERIFY(store->storeRemark(1, 4, 1, 17, "bijgewerkt"));
         QVERIFY(store->storeRemark(1, 4, 1, 254, "laatste"));
         QVERIFY(!store->storeRemark(1, 4, 1, 255, "te veel"));
 
         const std::string out = dir.filePath("full.k09").toStdString();
-        QVERIFY(store->saveGroupFile(out));
-        GroupStore reread(messages);
-        QVERIFY(reread.loadGroupFile(out));
-        QCOMPARE(reread.remarkCount, 254);
+        QCOMPARE(store->saveGroupFile(out), StoreError::None);
+        GroupStore reread;
+        QCOMPARE(reread.loadGroupFile(out), StoreError::None);
+        QCOMPARE(reread.remarkCount(), 254u);
         QCOMPARE(reread.remark(17).text(), std::string("bijgewerkt"));
         QCOMPARE(reread.remark(200).text(), std::string("opmerking 200"));
         QCOMPARE(reread.remark(254).text(), std::string("laatste"));
@@ -254,20 +274,19 @@ private slots:
     // a time; a text or a link makes it used, and the next cell gets a new one.
     void blankReservationIsReused() {
         loadOne(fixture::Publisher("A", "B"), 3);
-        std::string text;
-        QCOMPARE(store->findOrAddRemark(1, 4, 1, text, false), 4u);
-        QCOMPARE(store->findOrAddRemark(1, 5, 1, text, false), 4u);
-        QCOMPARE(store->findOrAddRemark(2, 4, 1, text, false), 4u);
-        QCOMPARE(store->remarkCount, 4);
+        QCOMPARE(store->findOrAddRemark(1, 4, 1, false).entry, 4u);
+        QCOMPARE(store->findOrAddRemark(1, 5, 1, false).entry, 4u);
+        QCOMPARE(store->findOrAddRemark(2, 4, 1, false).entry, 4u);
+        QCOMPARE(store->remarkCount(), 4u);
 
         QVERIFY(store->storeRemark(1, 5, 1, 4, "ziek"));
-        QCOMPARE(store->findOrAddRemark(1, 6, 1, text, false), 5u);
+        QCOMPARE(store->findOrAddRemark(1, 6, 1, false).entry, 5u);
 
         groupdata::PublisherRecord rec = store->publisher(2);
         rec.setRemarkIndex(4, 1, 5); // a committed report links the blank entry
         store->replacePublisher(2, rec);
-        QCOMPARE(store->findOrAddRemark(1, 7, 1, text, false), 6u);
-        QCOMPARE(store->remarkCount, 6);
+        QCOMPARE(store->findOrAddRemark(1, 7, 1, false).entry, 6u);
+        QCOMPARE(store->remarkCount(), 6u);
     }
 
     // A full table still hands back the cell's existing remark for editing.
@@ -278,12 +297,12 @@ private slots:
         for (int i = 1; i <= 254; ++i)
             group.remark("r" + std::to_string(i));
         loadGroup(group);
-        std::string text;
-        QCOMPARE(store->findOrAddRemark(1, 4, 1, text, false), 200u);
-        QCOMPARE(text, std::string("r200"));
+        const RemarkLookup found = store->findOrAddRemark(1, 4, 1, false);
+        QCOMPARE(found.entry, 200u);
+        QCOMPARE(found.text, std::string("r200"));
+        QCOMPARE(found.error, StoreError::None);
         QVERIFY(store->storeRemark(1, 4, 1, 200, "nieuwe tekst"));
         QCOMPARE(store->remark(200).text(), std::string("nieuwe tekst"));
-        QVERIFY(messages.shown.empty());
     }
 
     void storeRemark_data() {
@@ -310,15 +329,19 @@ private slots:
         QFETCH(bool, stored);
         QFETCH(QByteArray, entryText);
         QFETCH(int, linkAfter);
-        loadOne(fixture::Publisher("A", "B").cell(fixture::Cell(4, 1).remarkIndex(2)), 2);
+        std::vector<std::uint8_t> bytes = fixture::buildGroupFile(
+            withSecond(fixture::Publisher("A", "B").cell(fixture::Cell(4, 1).remarkIndex(2)), 2));
         // Bytes 37..47 of an entry are not the program's and must stay.
-        const std::size_t tail = (entry > 0 ? entry - 1 : 0) * remarkRecordSize + 37;
-        if (entry >= 1 && entry <= 2)
-            std::fill_n(store->remarkTable.begin() + tail, 11, 0x5A);
+        if (entry >= 1 && entry <= 2) {
+            const std::size_t tail =
+                3 * recordSize + std::size_t(entry - 1) * remarkRecordSize + 37;
+            std::fill_n(bytes.begin() + std::ptrdiff_t(tail), 11, 0x5A);
+        }
+        loadGroupBytes(bytes);
         QCOMPARE(store->storeRemark(1, 4, 1, unsigned(entry), text.toStdString()), stored);
         QCOMPARE(QByteArray::fromStdString(store->remark(unsigned(entry)).text()), entryText);
         QCOMPARE(int(store->publisher(1).remarkIndex(4, 1)), linkAfter);
-        QCOMPARE(int(store->remarkCount), 2);
+        QCOMPARE(int(store->remarkCount()), 2);
         if (entry >= 1 && entry <= 2) {
             const auto rec = store->remark(unsigned(entry));
             QCOMPARE(rec.bytes[36], 0);
@@ -330,10 +353,9 @@ private slots:
     // Storing into the entry just reserved adds no further entry and no link.
     void storeAfterReserveAddsNothing() {
         loadOne(fixture::Publisher("A", "B"), 5);
-        std::string text;
-        QCOMPARE(store->findOrAddRemark(1, 4, 1, text, false), 6u);
+        QCOMPARE(store->findOrAddRemark(1, 4, 1, false).entry, 6u);
         QVERIFY(store->storeRemark(1, 4, 1, 6, "nieuw"));
-        QCOMPARE(store->remarkCount, 6);
+        QCOMPARE(store->remarkCount(), 6u);
         QCOMPARE(store->publisher(1).remarkIndex(4, 1), 0);
         QCOMPARE(store->remark(6).text(), std::string("nieuw"));
     }

@@ -1,5 +1,4 @@
 // Saving group files: what is written, and that a failure never harms the target.
-#include "recording_messages.h"
 #include "store_test_support.h"
 #include "unprivileged_child.h"
 
@@ -14,6 +13,7 @@
 using groupdata::GroupStore;
 using groupdata::recordSize;
 using groupdata::remarkRecordSize;
+using groupdata::StoreError;
 
 class TestGroupSave : public QObject {
     Q_OBJECT
@@ -45,7 +45,7 @@ class TestGroupSave : public QObject {
     // A store loaded from a fresh copy of the two-publisher group.
     static void load(GroupStore& store, const QString& file) {
         fixture::writeGroupFile(file.toStdString(), twoPublishers());
-        QVERIFY(store.loadGroupFile(file.toStdString()));
+        QCOMPARE(store.loadGroupFile(file.toStdString()), StoreError::None);
     }
 
 private slots:
@@ -67,26 +67,26 @@ private slots:
         const QString in = path("min.k09"), out = path("min-out.k09");
         QFile::remove(out);
         fixture::writeGroupFile(in.toStdString(), group);
-        RecordingMessages messages;
-        GroupStore store(messages);
-        QVERIFY(store.loadGroupFile(in.toStdString()));
-        QCOMPARE(store.saveGroupFile(out.toStdString()), saved);
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(in.toStdString()), StoreError::None);
+        QCOMPARE(store.saveGroupFile(out.toStdString()),
+                 saved ? StoreError::None : StoreError::TooFewPublishers);
         QCOMPARE(QFile::exists(out), saved);
-        QCOMPARE(messages.shown,
-                 saved ? std::vector<std::string>{} : std::vector<std::string>{"1232"});
     }
 
     // The header's count follows the table, including entries added during the run.
     void remarkCountWritten() {
-        RecordingMessages messages;
-        GroupStore store(messages);
+        GroupStore store;
         load(store, path("count.k09"));
-        std::string text;
-        QCOMPARE(store.findOrAddRemark(2, 5, 1, text, false), 2u);
+        groupdata::RemarkLookup lookup = store.findOrAddRemark(2, 5, 1, false);
+        QCOMPARE(lookup.error, StoreError::None);
+        QCOMPARE(lookup.entry, 2u);
         QVERIFY(store.storeRemark(2, 5, 1, 2, "nieuw"));
-        QCOMPARE(store.findOrAddRemark(1, 6, 1, text, false), 3u);
+        lookup = store.findOrAddRemark(1, 6, 1, false);
+        QCOMPARE(lookup.error, StoreError::None);
+        QCOMPARE(lookup.entry, 3u);
         const QString out = path("count-out.k09");
-        QVERIFY(store.saveGroupFile(out.toStdString()));
+        QCOMPARE(store.saveGroupFile(out.toStdString()), StoreError::None);
         const QByteArray bytes = fileBytes(out);
         QCOMPARE(bytes.size(), 3 * int(recordSize) + 3 * int(remarkRecordSize));
         QCOMPARE(static_cast<std::uint8_t>(bytes[184]), 3);
@@ -94,9 +94,9 @@ private slots:
         QCOMPARE(store.header().remarkCount(), 3);
         QCOMPARE(bytes.mid(3 * recordSize + remarkRecordSize, 6), QByteArray("nieuw\0", 6));
 
-        GroupStore again(messages);
-        QVERIFY(again.loadGroupFile(out.toStdString()));
-        QCOMPARE(again.remarkCount, 3);
+        GroupStore again;
+        QCOMPARE(again.loadGroupFile(out.toStdString()), StoreError::None);
+        QCOMPARE(again.remarkCount(), 3u);
         QCOMPARE(again.remark(2).text(), std::string("nieuw"));
         QVERIFY(again.publisher(1).bytes == store.publisher(1).bytes);
         QVERIFY(again.publisher(2).bytes == store.publisher(2).bytes);
@@ -111,6 +111,7 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         QTest::newRow("folder does not exist") << path("missing/g.k09") << dir.path();
+        QTest::newRow("relative, folder does not exist") << "no-such-folder/Groep.k09" << QString();
         QTest::newRow("target is a folder") << path("a-folder") << dir.path();
         QTest::newRow("folder is a file") << path("plain.txt/g.k09") << dir.path();
         QVERIFY(::mkfifo(path("a-pipe").toLocal8Bit().constData(), 0600) == 0);
@@ -121,17 +122,17 @@ private slots:
     void cannotCreate() {
         QFETCH(QString, target);
         QFETCH(QString, folder);
-        RecordingMessages messages;
-        GroupStore store(messages);
+        GroupStore store;
         load(store, path("source.k09"));
-        const auto bufferBefore = store.publisherBuffer;
+        const auto imageBefore = store.groupImage();
+        const auto headerBefore = store.header().bytes;
         const QStringList before = folder.isEmpty() ? QStringList() : entries(folder);
         struct stat targetBefore {};
         const bool existed = ::stat(target.toLocal8Bit().constData(), &targetBefore) == 0;
 
-        QVERIFY(!store.saveGroupFile(target.toStdString()));
-        QCOMPARE(messages.shown, std::vector<std::string>{"1231 " + target.toStdString()});
-        QVERIFY(store.publisherBuffer == bufferBefore);
+        QCOMPARE(store.saveGroupFile(target.toStdString()), StoreError::CannotCreate);
+        QVERIFY(store.groupImage() == imageBefore);
+        QVERIFY(store.header().bytes == headerBefore);
         if (!folder.isEmpty())
             QCOMPARE(entries(folder), before);
         struct stat targetAfter {};
@@ -150,9 +151,8 @@ private slots:
         const QByteArray original = fileBytes(target);
         const QString big = path("big-source.k09");
         fixture::writeGroupFile(big.toStdString(), fixture::largestGroup());
-        RecordingMessages messages;
-        GroupStore store(messages);
-        QVERIFY(store.loadGroupFile(big.toStdString()));
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(big.toStdString()), StoreError::None);
         const QStringList before = entries(dir.path());
 
         rlimit saved{};
@@ -161,16 +161,15 @@ private slots:
         small.rlim_cur = 40000; // the group needs about 116 000 bytes
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written = store.saveGroupFile(target.toStdString());
+        const StoreError error = store.saveGroupFile(target.toStdString());
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
 
-        QVERIFY(!written);
-        QCOMPARE(messages.shown, std::vector<std::string>{"1231 " + target.toStdString()});
+        QCOMPARE(error, StoreError::CannotCreate);
         QCOMPARE(fileBytes(target), original);
         QCOMPARE(entries(dir.path()), before);
         // With the limit gone the same store saves.
-        QVERIFY(store.saveGroupFile(target.toStdString()));
+        QCOMPARE(store.saveGroupFile(target.toStdString()), StoreError::None);
         QCOMPARE(fileBytes(target), fileBytes(big));
     }
 
@@ -194,8 +193,7 @@ private slots:
             QSKIP("there is no unprivileged user to save as");
         const QString folder = sharedFolder(user, "shared");
         const QString target = folder + "/g.k09";
-        RecordingMessages messages;
-        GroupStore store(messages);
+        GroupStore store;
         load(store, target);
         store.setLateFlag(1, 9);
         const QByteArray original = fileBytes(target);
@@ -207,11 +205,14 @@ private slots:
         const int status = runAsUser(user, [&] {
             if (::access(QFile::encodeName(target), R_OK) != 0)
                 return childCannotRun;
-            const bool written = store.saveGroupFile(target.toStdString());
-            if (written)
-                return messages.shown.empty() ? 0 : 2;
-            return messages.shown == std::vector<std::string>{"1231 " + target.toStdString()} ? 1
-                                                                                              : 2;
+            switch (store.saveGroupFile(target.toStdString())) {
+            case StoreError::None:
+                return 0;
+            case StoreError::CannotCreate:
+                return 1;
+            default:
+                return 2;
+            }
         });
         ::chmod(QFile::encodeName(folder), 0755);
         if (status == childCannotRun)
@@ -220,10 +221,10 @@ private slots:
         QCOMPARE(entries(folder), QStringList{"g.k09"});
         QCOMPARE(inodeOf(target), inode);
         if (saved) {
-            GroupStore reread(messages);
-            QVERIFY(reread.loadGroupFile(target.toStdString()));
+            GroupStore reread;
+            QCOMPARE(reread.loadGroupFile(target.toStdString()), StoreError::None);
             QVERIFY(reread.isLateFlag(1, 9));
-            QVERIFY(reread.publisherBuffer == store.publisherBuffer);
+            QVERIFY(reread.groupImage() == store.groupImage());
         } else {
             QCOMPARE(fileBytes(target), original);
         }
@@ -237,14 +238,13 @@ private slots:
             QSKIP("there is no unprivileged user to save as");
         const QString folder = sharedFolder(user, "cut");
         const QString target = folder + "/g.k09";
-        RecordingMessages messages;
-        GroupStore small(messages);
+        GroupStore small;
         load(small, target);
         const QByteArray original = fileBytes(target);
         const QString big = path("big-in-place.k09");
         fixture::writeGroupFile(big.toStdString(), fixture::largestGroup());
-        GroupStore store(messages);
-        QVERIFY(store.loadGroupFile(big.toStdString()));
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(big.toStdString()), StoreError::None);
         QCOMPARE(::chown(QFile::encodeName(target), user.uid, user.gid), 0);
         QCOMPARE(::chmod(QFile::encodeName(folder), 0555), 0);
 
@@ -256,7 +256,14 @@ private slots:
             std::signal(SIGXFSZ, SIG_IGN);
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return childCannotRun;
-            return store.saveGroupFile(target.toStdString()) ? 0 : 1;
+            switch (store.saveGroupFile(target.toStdString())) {
+            case StoreError::None:
+                return 0;
+            case StoreError::CannotCreate:
+                return 1;
+            default:
+                return 2;
+            }
         });
         ::chmod(QFile::encodeName(folder), 0755);
         if (status == childCannotRun)
@@ -271,8 +278,7 @@ private slots:
     void staleTemporaries() {
         QVERIFY(QDir(dir.path()).mkpath("temps"));
         const QString target = path("temps/g.k09");
-        RecordingMessages messages;
-        GroupStore store(messages);
+        GroupStore store;
         load(store, target);
         const pid_t child = ::fork();
         if (child == 0)
@@ -292,7 +298,7 @@ private slots:
             if (name != "g.k09")
                 QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QVERIFY(store.saveGroupFile(target.toStdString()));
+        QCOMPARE(store.saveGroupFile(target.toStdString()), StoreError::None);
         QStringList expected = kept;
         expected.sort();
         QCOMPARE(entries(path("temps")), expected);
@@ -303,60 +309,20 @@ private slots:
     void replaceKeepsFileAttributes() {
         QVERIFY(QDir(dir.path()).mkpath("keep"));
         const QString real = path("keep/real.k09"), link = path("keep/link.k09");
-        RecordingMessages messages;
-        GroupStore store(messages);
+        GroupStore store;
         load(store, real);
         QVERIFY(QFile::link(real, link));
         QVERIFY(::chmod(real.toLocal8Bit().constData(), 0640) == 0);
         store.setLateFlag(1, 9);
-        QVERIFY(store.saveGroupFile(link.toStdString()));
+        QCOMPARE(store.saveGroupFile(link.toStdString()), StoreError::None);
         QVERIFY(QFileInfo(link).isSymLink());
         struct stat st {};
         QCOMPARE(::stat(real.toLocal8Bit().constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, 0640u);
         QCOMPARE(entries(path("keep")), (QStringList{"link.k09", "real.k09"}));
-        GroupStore reread(messages);
-        QVERIFY(reread.loadGroupFile(real.toStdString()));
+        GroupStore reread;
+        QCOMPARE(reread.loadGroupFile(real.toStdString()), StoreError::None);
         QVERIFY(reread.isLateFlag(1, 9));
-    }
-
-    void createErrorPath_data() {
-        QTest::addColumn<QString>("workingDir");
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("relative") << "/home/opziener"
-                                  << "lijst/Groep.k09"
-                                  << "/home/opziener/lijst/Groep.k09";
-        QTest::newRow("absolute shown as is") << "/home/opziener"
-                                              << "/data/Groep.k09"
-                                              << "/data/Groep.k09";
-        QTest::newRow("root folder") << "/"
-                                     << "Groep.k09"
-                                     << "/Groep.k09";
-        QTest::newRow("working folder unknown") << ""
-                                                << "Groep.k09"
-                                                << "Groep.k09";
-    }
-    void createErrorPath() {
-        QFETCH(QString, workingDir);
-        QFETCH(QString, target);
-        QFETCH(QString, shown);
-        RecordingMessages messages;
-        GroupStore store(messages);
-        store.currentDirectory = [&] { return workingDir.toStdString(); };
-        store.showCreateError(target.toStdString());
-        QCOMPARE(messages.shown, std::vector<std::string>{"1231 " + shown.toStdString()});
-    }
-
-    // The real working folder, through a real failed save.
-    void createErrorUsesWorkingFolder() {
-        RecordingMessages messages;
-        GroupStore store(messages);
-        load(store, path("cwd.k09"));
-        QVERIFY(!store.saveGroupFile("no-such-folder/Groep.k09"));
-        QCOMPARE(messages.shown,
-                 std::vector<std::string>{"1231 " + QDir::currentPath().toStdString() +
-                                          "/no-such-folder/Groep.k09"});
     }
 };
 

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using groupdata::StoreError;
 
 namespace {
@@ -30,6 +32,11 @@ fixture::Group twoPublishers(std::uint8_t month = 2) {
         .publisher(fixture::Publisher("Bram", "Smit")
                        .email("bram@example.nl")
                        .cell(fixture::Cell(2, 1).participated()));
+}
+
+QByteArray fileBytesOf(const fixture::Group& group) {
+    const std::vector<std::uint8_t> bytes = fixture::buildGroupFile(group);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -57,15 +64,23 @@ private slots:
     // a month later in the year than today's is last year's.
     void loadSetsTheReportPeriod_data() {
         QTest::addColumn<QDateTime>("today");
-        QTest::addColumn<int>("fileMonth");
+        QTest::addColumn<int>("fileMonth"); // 0 = January
         QTest::addColumn<int>("reportYear");
         QTest::addColumn<int>("yearSlot");
         const auto on = [](int y, int m) { return toDateTime(dateOf(y, m, 10)); };
-        QTest::newRow("March list in April 2025") << on(2025, 4) << 2 << 25 << 1;
-        QTest::newRow("December list in January 2025") << on(2025, 1) << 11 << 24 << 0;
         QTest::newRow("January list in January 2025") << on(2025, 1) << 0 << 25 << 1;
+        QTest::newRow("January list in January 2026") << on(2026, 1) << 0 << 26 << 0;
+        QTest::newRow("December list in January 2025") << on(2025, 1) << 11 << 24 << 0;
+        QTest::newRow("December list in February 2025") << on(2025, 2) << 11 << 24 << 0;
+        QTest::newRow("December list in February 2026") << on(2026, 2) << 11 << 25 << 1;
+        QTest::newRow("November list in March 2025") << on(2025, 3) << 10 << 24 << 0;
+        QTest::newRow("January list in March 2025") << on(2025, 3) << 0 << 25 << 1;
+        QTest::newRow("February list in February 2025") << on(2025, 2) << 1 << 25 << 1;
+        QTest::newRow("March list in February 2025") << on(2025, 2) << 2 << 24 << 0;
+        QTest::newRow("March list in April 2025") << on(2025, 4) << 2 << 25 << 1;
+        QTest::newRow("November list in December 2024") << on(2024, 12) << 10 << 24 << 0;
+        QTest::newRow("December list in December 2024") << on(2024, 12) << 11 << 24 << 0;
         QTest::newRow("May list in April 2026") << on(2026, 4) << 4 << 25 << 1;
-        QTest::newRow("April list in April 2026") << on(2026, 4) << 3 << 26 << 0;
     }
     void loadSetsTheReportPeriod() {
         QFETCH(QDateTime, today);
@@ -91,8 +106,13 @@ private slots:
         QTest::newRow("group file") << "group" << true << true;
         QTest::newRow("no publishers") << "empty" << false << true;
         QTest::newRow("missing") << "missing" << false << false;
-        QTest::newRow("too short") << "short" << false << false;
+        QTest::newRow("empty file") << "nothing" << false << false;
+        QTest::newRow("shorter than its header") << "short" << false << false;
+        QTest::newRow("publisher count 128") << "count128" << false << false;
+        QTest::newRow("month past December") << "month12" << false << false;
         QTest::newRow("folder") << "folder" << false << false;
+        QTest::newRow("pipe") << "pipe" << false << false;
+        QTest::newRow("endless device") << "zero" << false << false;
     }
     void loadedPathFollowsGroupFiles() {
         QFETCH(QString, kind);
@@ -100,15 +120,26 @@ private slots:
         QFETCH(bool, setsMonth);
         MockClock clock(dateOf(2025, 4, 10));
         QTemporaryDir here;
-        const QString path = here.filePath("Nieuw.k09");
+        QString path = here.filePath("Nieuw.k09");
+        QByteArray group = fileBytesOf(twoPublishers(7));
         if (kind == "group")
-            fixture::writeGroupFile(toStorePath(path), twoPublishers(7));
+            writeFile(path, group);
         else if (kind == "empty")
-            fixture::writeGroupFile(toStorePath(path), fixture::Group().month(7));
+            writeFile(path, fileBytesOf(fixture::Group().month(7)));
+        else if (kind == "nothing")
+            writeFile(path, QByteArray());
         else if (kind == "short")
-            writeFile(path, "kort");
+            writeFile(path, group.left(int(groupdata::recordSize) - 1));
+        else if (kind == "count128")
+            writeFile(path, group.replace(180, 1, "\x80"));
+        else if (kind == "month12")
+            writeFile(path, group.replace(238, 1, "\x0c"));
         else if (kind == "folder")
             QVERIFY(QDir().mkpath(path));
+        else if (kind == "pipe")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "zero")
+            path = "/dev/zero";
 
         Session session;
         session.startReportPeriod(); // March
@@ -117,6 +148,19 @@ private slots:
         QCOMPARE(session.loadedPath(),
                  becomesLoaded ? toStorePath(path) : std::string("/vorige/Groep.k09"));
         QCOMPARE(int(session.reportMonth), setsMonth ? 7 : 2);
+        QCOMPARE(session.store().isLoaded(), setsMonth);
+    }
+
+    // A later list replaces the earlier one, path and all.
+    void reloadReplaces() {
+        Session session;
+        const QString first = write("Eerste.k09", twoPublishers(2));
+        const QString second = write("Tweede.k09", twoPublishers(5).number(8));
+        QCOMPARE(session.loadGroupFile(toStorePath(first)), StoreError::None);
+        QCOMPARE(session.loadGroupFile(toStorePath(second)), StoreError::None);
+        QCOMPARE(session.loadedPath(), toStorePath(second));
+        QCOMPARE(int(session.reportMonth), 5);
+        QCOMPARE(int(session.store().groupNumber()), 8);
     }
 
     void displayTextFollowsTheLanguage() {
