@@ -30,10 +30,6 @@ inline char* toString(StoreError error) {
 
 } // namespace groupdata
 
-inline QByteArray toQt(const std::vector<std::uint8_t>& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-}
-
 inline groupdata::StoreError loadBytes(groupdata::GroupStore& store,
                                        const std::vector<std::uint8_t>& bytes) {
     return store.loadGroupImage(bytes.data(), bytes.size());

@@ -97,10 +97,10 @@ private slots:
         QCOMPARE(store.publisher(2).firstName(), std::string("\xCC"
                                                              "cc"));
         QCOMPARE(store.saveGroupFile(out.toStdString()), StoreError::None);
-        QCOMPARE(fileBytes(out), toQt(bytes));
+        QCOMPARE(fileBytes(out), bytesOf(bytes));
         // Saving again from the same store gives the same file.
         QCOMPARE(store.saveGroupFile(out.toStdString()), StoreError::None);
-        QCOMPARE(fileBytes(out), toQt(bytes));
+        QCOMPARE(fileBytes(out), bytesOf(bytes));
     }
 
     // A file that ends early: the records and entries it lacks are zero, and
@@ -151,7 +151,7 @@ private slots:
     // Bytes after the last remark entry are not part of the group.
     void oversized() {
         std::vector<std::uint8_t> bytes = fixture::buildGroupFile(twoPublishers());
-        const QByteArray group = toQt(bytes);
+        const QByteArray group = bytesOf(bytes);
         bytes.insert(bytes.end(), 5000, 0xAB);
         const QString in = path("long.k09"), out = path("long-out.k09");
         fixture::writeBytes(in.toStdString(), bytes);
@@ -167,7 +167,7 @@ private slots:
     // image of the loaded group is what a save writes.
     void memoryLoadMatchesFile_data() {
         QTest::addColumn<QByteArray>("content");
-        const QByteArray valid = toQt(fixture::buildGroupFile(twoPublishers()));
+        const QByteArray valid = bytesOf(fixture::buildGroupFile(twoPublishers()));
         QByteArray countOnly = valid.left(int(recordSize));
         countOnly[184] = char(0xFF), countOnly[185] = char(0xFF);
         QTest::newRow("complete") << valid;
@@ -209,15 +209,15 @@ private slots:
         }
         const QString out = path("memory-out.k09");
         QCOMPARE(fromFile.saveGroupFile(out.toStdString()), StoreError::None);
-        QCOMPARE(toQt(image), fileBytes(out));
-        QCOMPARE(toQt(image).left(int(recordSize)), content.left(int(recordSize)));
+        QCOMPARE(bytesOf(image), fileBytes(out));
+        QCOMPARE(bytesOf(image).left(int(recordSize)), content.left(int(recordSize)));
     }
 
     // What is not a group file leaves an empty store, which no save writes
     // over it, and the month and number of the group loaded before.
     void notAGroupFile_data() {
         QTest::addColumn<QByteArray>("content");
-        const QByteArray valid = toQt(fixture::buildGroupFile(twoPublishers()));
+        const QByteArray valid = bytesOf(fixture::buildGroupFile(twoPublishers()));
         auto withByte = [&](int at, char value) {
             QByteArray b = valid;
             b[at] = value;

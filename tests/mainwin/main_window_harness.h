@@ -42,9 +42,7 @@ inline QString firstDifference(const QByteArray& actual, const QByteArray& expec
         .arg(QString(actual.mid(i, 8).toHex()), QString(expected.mid(i, 8).toHex()));
 }
 
-inline QByteArray bytesOf(const std::vector<std::uint8_t>& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
+using ::bytesOf;
 
 class MainWindow {
 public:

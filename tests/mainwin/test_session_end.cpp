@@ -40,8 +40,7 @@ QByteArray firstVersion() {
     for (int k = 1; k <= publisherCount; ++k)
         group.publisher(
             fixture::Publisher("Voornaam" + std::to_string(k), "Achternaam" + std::to_string(k)));
-    const std::vector<std::uint8_t> bytes = fixture::buildGroupFile(group);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return bytesOf(fixture::buildGroupFile(group));
 }
 
 using Reports = QList<QPair<int, int>>;

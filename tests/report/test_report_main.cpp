@@ -113,9 +113,7 @@ void ReportMainTest::enterOnListCommitsAndRefills() {
             .publisher(Publisher("Anna", "Bakker").cell(Cell(march).participated().studies(2)))
             .publisher(bram())
             .publisher(cor());
-    const auto bytes = fixture::buildGroupFile(expected);
-    QCOMPARE(fileBytes(b.groupPath),
-             QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    QCOMPARE(fileBytes(b.groupPath), bytesOf(fixture::buildGroupFile(expected)));
 }
 
 void ReportMainTest::doubleClickOpensWithoutFilter() {

@@ -35,8 +35,7 @@ fixture::Group twoPublishers(std::uint8_t month = 2) {
 }
 
 QByteArray fileBytesOf(const fixture::Group& group) {
-    const std::vector<std::uint8_t> bytes = fixture::buildGroupFile(group);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return bytesOf(fixture::buildGroupFile(group));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

@@ -6,7 +6,15 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 inline QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Bytes the group data or the fixtures built, to compare with a file's.
+inline QByteArray bytesOf(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
