@@ -21,6 +21,18 @@ class TestGroupSave : public QObject {
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name); }
 
+    // A save's result as the exit status of the child process that made it.
+    static int exitStatusOf(StoreError error) {
+        switch (error) {
+        case StoreError::None:
+            return 0;
+        case StoreError::CannotCreate:
+            return 1;
+        default:
+            return 2;
+        }
+    }
+
     static ino_t inodeOf(const QString& file) {
         struct stat st {};
         return ::stat(QFile::encodeName(file), &st) == 0 ? st.st_ino : 0;
@@ -205,14 +217,7 @@ private slots:
         const int status = runAsUser(user, [&] {
             if (::access(QFile::encodeName(target), R_OK) != 0)
                 return childCannotRun;
-            switch (store.saveGroupFile(target.toStdString())) {
-            case StoreError::None:
-                return 0;
-            case StoreError::CannotCreate:
-                return 1;
-            default:
-                return 2;
-            }
+            return exitStatusOf(store.saveGroupFile(target.toStdString()));
         });
         ::chmod(QFile::encodeName(folder), 0755);
         if (status == childCannotRun)
@@ -256,14 +261,7 @@ private slots:
             std::signal(SIGXFSZ, SIG_IGN);
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return childCannotRun;
-            switch (store.saveGroupFile(target.toStdString())) {
-            case StoreError::None:
-                return 0;
-            case StoreError::CannotCreate:
-                return 1;
-            default:
-                return 2;
-            }
+            return exitStatusOf(store.saveGroupFile(target.toStdString()));
         });
         ::chmod(QFile::encodeName(folder), 0755);
         if (status == childCannotRun)
