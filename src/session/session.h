@@ -46,7 +46,7 @@ public:
     // one with publishers also becomes the loaded path. The loaded file is
     // noted as it is on disk, to tell later whether someone else changed it.
     groupdata::StoreError loadGroupFile(const std::string& path);
-    const std::string& loadedPath() const { return groupPath; }
+    std::string loadedPath() const { return groupPath; }
     // The file the next load or save is about, before anything is loaded.
     void setLoadedPath(const std::string& path) { groupPath = path; }
 
