@@ -13,8 +13,12 @@ QString Session::displayText(unsigned publisher, bool lastNameFirst) const {
 }
 
 void Session::startReportPeriod() {
-    const groupdata::ReportPeriod period = groupdata::reportPeriodOn(platform::Clock::localTime());
-    reportMonth = defaultMonth = period.month;
+    usePeriod(groupdata::reportPeriodOn(platform::Clock::localTime()));
+    defaultMonth = reportMonth;
+}
+
+void Session::usePeriod(const groupdata::ReportPeriod& period) {
+    reportMonth = period.month;
     reportYear = period.year;
     yearSlot = period.slot;
 }
@@ -25,11 +29,8 @@ StoreError Session::loadGroupFile(const std::string& path) {
         // The secretary's program keeps each month in the slot of its own
         // year: a list that comes late, after the turn of the year, is last
         // year's.
-        const groupdata::ReportPeriod period =
-            groupdata::reportPeriodOf(groupStore.headerMonth(), platform::Clock::localTime());
-        reportMonth = period.month;
-        reportYear = period.year;
-        yearSlot = period.slot;
+        usePeriod(
+            groupdata::reportPeriodOf(groupStore.headerMonth(), platform::Clock::localTime()));
     }
     if (groupStore.publisherCount() != 0)
         groupPath = path;
@@ -42,12 +43,12 @@ unsigned Session::gatherContacts(unsigned publisher) {
     return contact.phoneCount();
 }
 
-bool Session::changedOnDisk(const std::string& path) const {
+bool Session::changedOnDisk() const {
     // Only a regular file someone else wrote needs asking about: a file that
     // is gone is simply written anew, and anything else cannot be written
     // over at all (the save itself says so, once).
-    const groupdata::FileStamp now = groupdata::stampOf(path);
-    return now.exists && QFileInfo(fromStorePath(path)).isFile() && now != diskState;
+    const groupdata::FileStamp now = groupdata::stampOf(groupPath);
+    return now.exists && QFileInfo(fromStorePath(groupPath)).isFile() && now != diskState;
 }
 
 void Session::rememberDiskState() {
@@ -60,12 +61,15 @@ SaveReport Session::saveLoadedGroup(bool overwriteChanged) {
     const QString path = fromStorePath(groupPath);
     if (!hasGroupFileExtension(path) || groupStore.publisherCount() <= 1)
         return SaveReport{};
-    if (!overwriteChanged && changedOnDisk(groupPath)) {
+    if (!overwriteChanged && changedOnDisk()) {
         SaveReport report;
         report.changedOnDisk = true;
         return report;
     }
-    return writeTo(path);
+    const SaveReport report = writeTo(path);
+    if (report.saved())
+        rememberDiskState();
+    return report;
 }
 
 SaveReport Session::saveGroupAs(const QString& path) {
@@ -82,8 +86,6 @@ SaveReport Session::writeTo(const QString& path) {
     SaveReport report;
     report.backupFailedIn = keepFirstBackup(path);
     report.error = groupStore.saveGroupFile(toStorePath(path));
-    if (report.saved() && toStorePath(path) == groupPath)
-        rememberDiskState();
     return report;
 }
 

@@ -77,12 +77,14 @@ public:
     QString lastEntry;
 
 private:
-    // Whether the file at path was changed by someone else since this run
+    // Whether the loaded file was changed by someone else since this run
     // last read or wrote it.
-    bool changedOnDisk(const std::string& path) const;
+    bool changedOnDisk() const;
+    void usePeriod(const groupdata::ReportPeriod& period);
     // Keeps a copy of groupFile before its first write of this run; the
     // folder that refused the copy, or empty.
     QString keepFirstBackup(const QString& groupFile);
+    // Keeps the first backup of path, then writes the group there.
     SaveReport writeTo(const QString& path);
     void rememberDiskState();
 

@@ -5,30 +5,9 @@
 #include "groupdata/group_store.h"
 #include "support/dates.h"
 #include "support/file_bytes.h"
+#include "support/store_error_text.h"
 
 #include <QtTest>
-
-namespace groupdata {
-
-// Lets a failed QCOMPARE name the error instead of printing a number; Qt Test
-// finds it by argument-dependent lookup.
-inline char* toString(StoreError error) {
-    switch (error) {
-    case StoreError::None:
-        return qstrdup("None");
-    case StoreError::LowMemory:
-        return qstrdup("LowMemory");
-    case StoreError::CannotCreate:
-        return qstrdup("CannotCreate");
-    case StoreError::TooFewPublishers:
-        return qstrdup("TooFewPublishers");
-    case StoreError::RemarkTableFull:
-        return qstrdup("RemarkTableFull");
-    }
-    return qstrdup(QByteArray("StoreError ").append(QByteArray::number(int(error))).constData());
-}
-
-} // namespace groupdata
 
 inline groupdata::StoreError loadBytes(groupdata::GroupStore& store,
                                        const std::vector<std::uint8_t>& bytes) {

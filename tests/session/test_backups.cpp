@@ -14,12 +14,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList contentsOf(const QList<BackupEntry>& entries) {
     QStringList contents;
     for (const BackupEntry& entry : entries)
@@ -251,6 +245,4 @@ private slots:
 };
 
 QTEST_MAIN(BackupsTest)
-#include "support/file_bytes.h"
-#include "support/mock_clock.h"
 #include "test_backups.moc"

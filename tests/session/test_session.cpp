@@ -9,6 +9,7 @@
 #include "support/file_bytes.h"
 #include "support/mock_clock.h"
 #include "support/private_home.h"
+#include "support/store_error_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,12 +37,6 @@ fixture::Group twoPublishers(std::uint8_t month = 2) {
 
 QByteArray fileBytesOf(const fixture::Group& group) {
     return bytesOf(fixture::buildGroupFile(group));
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
