@@ -3,6 +3,7 @@
 #include "platform/data_exchange.h"
 #include "platform/dialog_window.h"
 #include "platform/interaction.h"
+#include "platform/key_delivery.h"
 #include "platform/resources.h"
 
 #include <QApplication>
@@ -13,11 +14,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -166,6 +169,42 @@ QWidget* buildControl(const ControlTemplate& item, QWidget* parent, const Dialog
     return widget;
 }
 
+// The window of a dialog that has ended stays, hidden, until the display
+// server has surely learned that it closed: keys it addressed to the window
+// before that may still be on their way, and the toolkit drops keys for a
+// window it no longer knows before they could go where they belong. A round
+// trip to the server after the window was hidden, with the events read
+// meanwhile taken in, is that moment.
+std::vector<QPointer<QWidget>>& retiredWindows() {
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void reapRetiredWindows() {
+    static bool reaping = false;
+    if (reaping)
+        return;
+    reaping = true;
+    const std::vector<QPointer<QWidget>> ended = std::exchange(retiredWindows(), {});
+    QGuiApplication::sync();
+    for (const QPointer<QWidget>& window : ended)
+        delete window.data();
+    reaping = false;
+    if (!retiredWindows().empty())
+        QTimer::singleShot(0, qApp, reapRetiredWindows);
+}
+
+// A window without an owner is the program's last; it goes at once.
+void retireWindow(std::unique_ptr<DialogWindow> window) {
+    if (!window->parentWidget())
+        return;
+    window->hide();
+    window->retire();
+    retiredWindows().emplace_back(window.release());
+    if (retiredWindows().size() == 1)
+        QTimer::singleShot(0, qApp, reapRetiredWindows);
+}
+
 } // namespace
 
 void CMenu::AppendMenu(unsigned flags, unsigned id, const QString& text) {
@@ -187,6 +226,7 @@ QDialog* CDialog::window() const {
 bool CDialog::createWindow(CDialog* ownerDialog) {
     if (!templ)
         return false;
+    installKeyDelivery();
     if (!ownerDialog) {
         for (auto it = liveDialogs().rbegin(); it != liveDialogs().rend(); ++it)
             if ((*it)->isRunning()) {
@@ -248,6 +288,10 @@ void CDialog::connectNotifications(QWidget* widget, const ControlTemplate& item)
 void CDialog::destroyWindow() {
     if (!dialogWindow)
         return;
+    // The code that ran the dialog has its result; the keys typed meanwhile
+    // follow once it returns to the event loop.
+    if (std::exchange(keysHeld, false))
+        releaseKeys();
     for (auto& [id, widget] : widgets)
         widget->removeEventFilter(dialogWindow.get());
     auto& live = liveDialogs();
@@ -259,7 +303,7 @@ void CDialog::destroyWindow() {
     ownedControls.clear();
     widgets.clear();
     attach(nullptr);
-    dialogWindow.reset();
+    retireWindow(std::move(dialogWindow));
 }
 
 int CDialog::DoModal() {
@@ -276,7 +320,9 @@ int CDialog::DoModal() {
         if (isRunning())
             interaction().modalDialogShown(*this);
     });
+    modalLoop = true;
     dialogWindow->exec();
+    modalLoop = false;
     destroyWindow();
     // The keyboard goes back to the owner, also where no window manager
     // hands it back when the modal window goes.
@@ -298,6 +344,13 @@ bool CDialog::Create(CDialog* ownerDialog) {
 void CDialog::EndDialog(int result) {
     endResult = result;
     endRequested = true;
+    // Keys typed after the one that ended the dialog belong to what comes
+    // after it: the code that ran the dialog finishes (stores, saves,
+    // refreshes) before they are handled.
+    if (modalLoop && !keysHeld) {
+        keysHeld = true;
+        holdKeys();
+    }
     if (dialogWindow)
         dialogWindow->done(result);
 }

@@ -163,6 +163,8 @@ private:
     int endResult = 0;
     bool endRequested = false;
     bool toolTips = false;
+    bool modalLoop = false; // DoModal's event loop runs
+    bool keysHeld = false;  // from EndDialog until the window goes
 };
 
 // Shows the wait cursor while it lives.

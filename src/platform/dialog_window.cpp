@@ -23,9 +23,11 @@ bool isMnemonicKey(const QKeyEvent& key) {
 
 } // namespace
 
-DialogWindow::DialogWindow(CDialog& owner, QWidget* parent) : QDialog(parent), dialog(owner) {}
+DialogWindow::DialogWindow(CDialog& owner, QWidget* parent) : QDialog(parent), dialog(&owner) {}
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    if (!dialog)
+        return QDialog::keyPressEvent(event);
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -36,16 +38,16 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isVisible())
             button->click();
         else
-            dialog.SendNotification(dialog.GetDefID(), BN_CLICKED);
+            dialog->SendNotification(dialog->GetDefID(), BN_CLICKED);
         return;
     case Qt::Key_Escape:
         if (modifiers != Qt::NoModifier)
             break;
-        dialog.SendNotification(IDCANCEL, BN_CLICKED);
+        dialog->SendNotification(IDCANCEL, BN_CLICKED);
         return;
     case Qt::Key_Space:
-        if (modifiers == Qt::AltModifier && !dialog.GetSystemMenu()->items().empty()) {
-            dialog.showSystemMenu(mapToGlobal(QPoint(0, 0)));
+        if (modifiers == Qt::AltModifier && !dialog->GetSystemMenu()->items().empty()) {
+            dialog->showSystemMenu(mapToGlobal(QPoint(0, 0)));
             return;
         }
         break;
@@ -58,19 +60,19 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
 void DialogWindow::closeEvent(QCloseEvent* event) {
     // The close box and Alt+F4 are the system menu's Close: the dialog decides.
     event->ignore();
-    if (dialog.isRunning())
-        dialog.OnSysCommand(SC_CLOSE, 0);
+    if (dialog && dialog->isRunning())
+        dialog->OnSysCommand(SC_CLOSE, 0);
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
-    if (dialog.GetSystemMenu()->items().empty())
+    if (!dialog || dialog->GetSystemMenu()->items().empty())
         return QDialog::contextMenuEvent(event);
-    dialog.showSystemMenu(event->globalPos());
+    dialog->showSystemMenu(event->globalPos());
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* control = qobject_cast<QWidget*>(watched);
-    if (!control)
+    if (!control || !dialog)
         return false;
     const int id = control->property("ctrlId").toInt();
     switch (event->type()) {
@@ -80,8 +82,8 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
-            !dialog.GetSystemMenu()->items().empty()) {
-            dialog.showSystemMenu(mapToGlobal(QPoint(0, 0)));
+            !dialog->GetSystemMenu()->items().empty()) {
+            dialog->showSystemMenu(mapToGlobal(QPoint(0, 0)));
             return true;
         }
         // An Alt+letter that reaches an edit field matched no visible button:
@@ -99,14 +101,14 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
-        dialog.SendNotification(id, event->type() == QEvent::FocusIn ? NM_SETFOCUS : NM_KILLFOCUS);
+        dialog->SendNotification(id, event->type() == QEvent::FocusIn ? NM_SETFOCUS : NM_KILLFOCUS);
         break;
     }
     case QEvent::ToolTip: {
-        if (!dialog.toolTips)
+        if (!dialog->toolTips)
             return false;
         QString text;
-        if (dialog.OnToolTipNeedText(id, text) && !text.isEmpty())
+        if (dialog->OnToolTipNeedText(id, text) && !text.isEmpty())
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, control);
         else
             QToolTip::hideText();

@@ -15,6 +15,8 @@ public:
 
     // Moves the focus to the next (or previous) visible, enabled tab stop.
     bool moveFocus(bool forward) { return focusNextPrevChild(forward); }
+    // The dialog has ended: the window, hidden, no longer speaks for it.
+    void retire() { dialog = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -23,7 +25,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CDialog& dialog;
+    CDialog* dialog;
 };
 
 } // namespace platform
