@@ -48,9 +48,9 @@ QString typeIntoBareDialog(const typeahead::Display& display, const QStringList&
                            int delayMs) {
     QTemporaryDir scratch;
     const QString log = scratch.filePath("keys");
-    const QString problem = typeahead::typeInto(
-        display, binaryDir() + "/bench/bare_key_dialog", {log},
-        QProcessEnvironment::systemEnvironment(), "Typ-bericht", keys, delayMs);
+    const QString problem =
+        typeahead::typeInto(display, binaryDir() + "/bench/bare_key_dialog", {log},
+                            QProcessEnvironment::systemEnvironment(), "Typ-bericht", keys, delayMs);
     if (!problem.isEmpty())
         return problem;
     QFile file(log);
@@ -104,9 +104,8 @@ int main(int argc, char** argv) {
     const QStringList keys = typeahead::keysFor(reports);
     std::printf("%u reports, %lld keys, openbox on Xvfb\n", count,
                 static_cast<long long>(keys.size()));
-    const Fastest bare = fastest("bare Qt dialog", [&](int delay) {
-        return typeIntoBareDialog(display, keys, delay);
-    });
+    const Fastest bare = fastest(
+        "bare Qt dialog", [&](int delay) { return typeIntoBareDialog(display, keys, delay); });
     const Fastest normal = fastest("dravo", [&](int delay) {
         return typeahead::typeIntoProgram(display, binaryDir(), reports, false, delay);
     });

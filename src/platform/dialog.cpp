@@ -169,40 +169,15 @@ QWidget* buildControl(const ControlTemplate& item, QWidget* parent, const Dialog
     return widget;
 }
 
-// The window of a dialog that has ended stays, hidden, until the display
-// server has surely learned that it closed: keys it addressed to the window
-// before that may still be on their way, and the toolkit drops keys for a
-// window it no longer knows before they could go where they belong. A round
-// trip to the server after the window was hidden, with the events read
-// meanwhile taken in, is that moment.
-std::vector<QPointer<QWidget>>& retiredWindows() {
-    static std::vector<QPointer<QWidget>> windows;
-    return windows;
-}
-
-void reapRetiredWindows() {
-    static bool reaping = false;
-    if (reaping)
-        return;
-    reaping = true;
-    const std::vector<QPointer<QWidget>> ended = std::exchange(retiredWindows(), {});
-    QGuiApplication::sync();
-    for (const QPointer<QWidget>& window : ended)
-        delete window.data();
-    reaping = false;
-    if (!retiredWindows().empty())
-        QTimer::singleShot(0, qApp, reapRetiredWindows);
-}
-
-// A window without an owner is the program's last; it goes at once.
+// A window without an owner is the program's last; it goes at once. Any
+// other stays, hidden, until the display server has confirmed it is gone
+// (see deleteOnceUnmapped).
 void retireWindow(std::unique_ptr<DialogWindow> window) {
     if (!window->parentWidget())
         return;
     window->hide();
     window->retire();
-    retiredWindows().emplace_back(window.release());
-    if (retiredWindows().size() == 1)
-        QTimer::singleShot(0, qApp, reapRetiredWindows);
+    deleteOnceUnmapped(window.release());
 }
 
 } // namespace
@@ -350,6 +325,8 @@ void CDialog::EndDialog(int result) {
     if (modalLoop && !keysHeld) {
         keysHeld = true;
         holdKeys();
+        if (owner && owner->window() && owner->window()->isVisible())
+            handKeyboardTo(owner->window());
     }
     if (dialogWindow)
         dialogWindow->done(result);

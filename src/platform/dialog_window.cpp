@@ -57,6 +57,15 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void DialogWindow::done(int result) {
+    // The toolkit's own done() also closes the window, which takes its native
+    // window down at once; keys the display server addressed to it before it
+    // learned so would be dropped. Hidden, the window keeps it until it goes.
+    setResult(result);
+    hide();
+    emit finished(result);
+}
+
 void DialogWindow::closeEvent(QCloseEvent* event) {
     // The close box and Alt+F4 are the system menu's Close: the dialog decides.
     event->ignore();

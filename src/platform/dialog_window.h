@@ -17,6 +17,7 @@ public:
     bool moveFocus(bool forward) { return focusNextPrevChild(forward); }
     // The dialog has ended: the window, hidden, no longer speaks for it.
     void retire() { dialog = nullptr; }
+    void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

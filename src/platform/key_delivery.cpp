@@ -1,13 +1,13 @@
 #include "platform/key_delivery.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QShortcutEvent>
-#include <QWindow>
-#include <QDebug>
 #include <QWidget>
+#include <QWindow>
 
 // The window-system event queue has no public hook between the display
 // server and the toolkit's own dropping of keys for blocked or vanished windows.
@@ -15,18 +15,26 @@
 #include <QtGui/qpa/qwindowsysteminterface.h>
 #include <QtGui/qpa/qwindowsysteminterface_p.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdint>
 #include <deque>
+#include <set>
+#include <vector>
 
 namespace platform {
 namespace {
 
 using KeyEvent = QWindowSystemInterfacePrivate::KeyEvent;
 
-class KeyGate : public QObject, public QWindowSystemEventHandler {
+class KeyGate : public QObject,
+                public QWindowSystemEventHandler,
+                public QAbstractNativeEventFilter {
 public:
     explicit KeyGate(QObject* parent) : QObject(parent) {
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
     }
     ~KeyGate() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
 
@@ -48,6 +56,11 @@ public:
             deliverNextLater();
     }
 
+    void deleteOnceUnmapped(QWidget* window) {
+        unmapping.emplace_back(window);
+        deleteUnmapped();
+    }
+
 protected:
     // A button reached by its Alt-letter is clicked at once, not after the
     // toolkit's animated press: the next key must already find what the
@@ -56,14 +69,62 @@ protected:
         if (event->type() != QEvent::Shortcut)
             return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous() ||
-            !button->isEnabled() || !button->isVisible())
+        if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous() || !button->isEnabled() ||
+            !button->isVisible())
             return false;
         button->click();
         return true;
     }
 
 private:
+    // An X server addresses no key to a window after it has unmapped it,
+    // and reports the unmapping after every event it addressed to it before;
+    // the toolkit takes the server's events in in that order. Elsewhere the
+    // window goes at once.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+        case XCB_UNMAP_NOTIFY: {
+            const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            if (unmap->event == unmap->window) {
+                unmapped.insert(unmap->window);
+                deleteUnmapped();
+            }
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (map->event == map->window)
+                unmapped.erase(map->window);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            unmapped.erase(destroy->window);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void deleteUnmapped() {
+        const bool x11 = QGuiApplication::platformName() == "xcb";
+        for (auto it = unmapping.begin(); it != unmapping.end();) {
+            QWidget* window = *it;
+            if (window && x11 && !unmapped.erase(std::uint32_t(window->internalWinId()))) {
+                ++it;
+                continue;
+            }
+            if (window)
+                window->deleteLater();
+            it = unmapping.erase(it);
+        }
+    }
+
     // Posted, so that a key whose handling opens a dialog hands the next key
     // to that dialog's own event loop.
     void deliverNextLater() {
@@ -84,11 +145,8 @@ private:
     }
 
     bool deliver(KeyEvent& key) {
-        QWindow* was = key.window;
         if (!key.nullWindow())
             key.window = keyboardWindow(key.window);
-        if (qEnvironmentVariableIsSet("KEYDEBUG") && key.keyType == QEvent::KeyPress)
-            qDebug() << "key" << Qt::hex << key.key << key.unicode << "to" << (was ? was->title() : "-") << (was && was->isVisible()) << "->" << (key.window ? key.window->title() : "-") << "focus" << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "-") << "waiting" << waiting.size();
         return QWindowSystemEventHandler::sendEvent(&key);
     }
 
@@ -115,6 +173,8 @@ private:
     }
 
     std::deque<KeyEvent> waiting;
+    std::vector<QPointer<QWidget>> unmapping; // hidden, to be deleted
+    std::set<std::uint32_t> unmapped;         // X windows the server has unmapped
     int holds = 0;
     bool nextScheduled = false;
 };
@@ -134,6 +194,26 @@ void installKeyDelivery() {
 void holdKeys() {
     if (KeyGate* gate = theGate())
         gate->hold();
+}
+
+void deleteOnceUnmapped(QWidget* window) {
+    if (KeyGate* gate = theGate())
+        gate->deleteOnceUnmapped(window);
+    else
+        delete window;
+}
+
+void handKeyboardTo(QWidget* window) {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !window->internalWinId()) {
+        window->activateWindow();
+        return;
+    }
+    // Through the window manager (as the toolkit asks) the hand-over would
+    // come some time after the dialog has gone.
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT,
+                        xcb_window_t(window->internalWinId()), XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
 }
 
 void releaseKeys() {

@@ -10,6 +10,8 @@
 // that ran the dialog has finished with its result, a save included), and is
 // then handed, in order, to the window that has the keyboard now.
 
+class QWidget;
+
 namespace platform {
 
 // Installs the gate for the run; once is enough, later calls do nothing.
@@ -22,5 +24,17 @@ void holdKeys();
 // Ends one holdKeys(). The held keys follow from the event loop, one at a
 // time, each after the one before it has been handled.
 void releaseKeys();
+
+// Gives the display server's keyboard focus to window at once. A dialog
+// that closes hands it to the window below first: otherwise, between the
+// dialog going and the window manager (if any) choosing the next window, keys
+// typed go to no window of the program at all.
+void handKeyboardTo(QWidget* window);
+
+// Deletes a hidden window once the window system has confirmed that it is
+// no longer shown, and so has handed over every key it addressed to it: the
+// toolkit drops keys for a window it no longer knows, before they could go
+// where they belong.
+void deleteOnceUnmapped(QWidget* window);
 
 } // namespace platform

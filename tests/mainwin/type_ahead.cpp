@@ -144,8 +144,11 @@ QStringList keysFor(const std::vector<Report>& reports) {
         if (!r.remark().isEmpty())
             keys << "alt+m" << keysOfText(r.remark()) << "Return";
         if (r.month() == lateMonth)
-            keys << "alt+c" << "Up" << "Return";
-        keys << "space" << "Return";
+            keys << "alt+c"
+                 << "Up"
+                 << "Return";
+        keys << "space"
+             << "Return";
         if (r.pioneer())
             keys << keysOfText(QString::number(r.hours)) << "Return";
         keys << keysOfText(QString::number(r.studies)) << "Return";
@@ -154,8 +157,7 @@ QStringList keysFor(const std::vector<Report>& reports) {
     return keys;
 }
 
-QString differences(const QString& groupFile, const std::vector<Report>& reports,
-                    unsigned slot) {
+QString differences(const QString& groupFile, const std::vector<Report>& reports, unsigned slot) {
     groupdata::GroupStore store;
     if (store.loadGroupFile(groupFile.toStdString()) != groupdata::StoreError::None)
         return "the group file cannot be read";
@@ -234,9 +236,9 @@ QString typeInto(const Display& display, const QString& program, const QStringLi
         return program + " did not start";
 
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    const QByteArray found = runTool(
-        xdotool, {"search", "--sync", "--onlyvisible", "--name", windowTitle}, display.name(),
-        20000);
+    const QByteArray found =
+        runTool(xdotool, {"search", "--sync", "--onlyvisible", "--name", windowTitle},
+                display.name(), 20000);
     const QString window = QString::fromLatin1(found).section('\n', 0, 0).trimmed();
     if (window.isEmpty()) {
         stop(target);
@@ -286,8 +288,8 @@ QString typeIntoProgram(const Display& display, const QString& binaryDir,
         const QString asan = env.value("ASAN_OPTIONS");
         env.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
     }
-    const QString problem = typeInto(display, binaryDir + "/dravo", {groupFile}, env, "bericht - Groep",
-                                     keysFor(reports), delayMs);
+    const QString problem = typeInto(display, binaryDir + "/dravo", {groupFile}, env,
+                                     "bericht - Groep", keysFor(reports), delayMs);
     return problem.isEmpty() ? differences(groupFile, reports, slot) : problem;
 }
 
