@@ -204,8 +204,10 @@ void deleteOnceUnmapped(QWidget* window) {
 }
 
 void handKeyboardTo(QWidget* window) {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window->internalWinId()) {
+    auto* x11 = QGuiApplication::platformName() == "xcb"
+                    ? qApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    if (!x11 || !x11->connection() || !window->internalWinId()) {
         window->activateWindow();
         return;
     }
