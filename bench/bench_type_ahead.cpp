@@ -6,7 +6,9 @@
 // each, the wall time from the first key to the program's end at that rate,
 // and its ratio to the floor's.
 //
-//     build-bench/bench/bench_type_ahead [REPORTS]
+//     build-bench/bench/bench_type_ahead [REPORTS [DELAY_MS...]]
+//
+// Given delays are tried instead of the usual ladder.
 
 #include "mainwin/type_ahead.h"
 
@@ -18,11 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
 // Milliseconds between keys, fastest first.
-constexpr int delays[] = {0, 1, 2, 5, 10, 20, 40, 60, 100, 150};
+std::vector<int> delays = {0, 1, 2, 5, 10, 20, 40, 60, 100, 150};
 
 QString binaryDir() {
     return QCoreApplication::applicationDirPath() + "/..";
@@ -95,6 +98,11 @@ void report(const char* what, const Fastest& f, const Fastest& floor) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const unsigned count = argc > 1 ? unsigned(std::atoi(argv[1])) : 40;
+    if (argc > 2) {
+        delays.clear();
+        for (int k = 2; k < argc; ++k)
+            delays.push_back(std::atoi(argv[k]));
+    }
     typeahead::Display display(true);
     if (!display.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(display.error()));
