@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -104,8 +106,26 @@ bool writeCommandOutput(const QByteArray& bytes, const QString& destination) {
     return true;
 }
 
-bool deliverCommandOutput(const QString& finished, const QString& destination) {
-    QFile source(finished);
+bool printCommandPdf(const QString& destination, const std::function<bool(QPrinter&)>& print) {
+    // Printed apart first: the destination may be a pipe, or a file that must
+    // not be left half written.
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        complainOnCommandLine(
+            QString("cannot create a temporary folder: %1").arg(work.errorString()));
+        return false;
+    }
+    const QString printed = work.filePath("printed.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        if (!print(printer)) {
+            complainOnCommandLine("no hdc");
+            return false;
+        }
+    }
+    QFile source(printed);
     if (!source.open(QIODevice::ReadOnly)) {
         complainOnCommandLine(QString("cannot read the printed PDF: %1").arg(source.errorString()));
         return false;

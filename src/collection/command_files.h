@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QPrinter;
 class Session;
 
 // "dravo: text" on stderr.
@@ -20,5 +23,6 @@ bool loadCommandGroup(Session& run, const QString& groupPath, const QString& out
 // regular file that could not be written completely is removed. False after
 // saying why.
 bool writeCommandOutput(const QByteArray& bytes, const QString& destination);
-// The same with the contents of the file finished.
-bool deliverCommandOutput(const QString& finished, const QString& destination);
+// Prints with print on a PDF printer and writes the PDF to destination; print
+// returns false when the printer could not be opened. False after saying why.
+bool printCommandPdf(const QString& destination, const std::function<bool(QPrinter&)>& print);

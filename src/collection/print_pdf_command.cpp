@@ -7,9 +7,7 @@
 #include "session/session.h"
 
 #include <QGuiApplication>
-#include <QPrinter>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -23,24 +21,16 @@ int printPdf(const QString& outputPath, const QString& groupPath) {
         return 1;
     groupdata::GroupStore& store = run.store();
 
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        complainOnCommandLine(
-            QString("cannot create a temporary folder: %1").arg(work.errorString()));
-        return 1;
-    }
-    const QString printed = work.filePath("list.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printed);
     const ListSource source{store, run.reportMonth, run.yearSlot, store.groupNumber(),
                             run.languageName};
     PrintCaptions captions;
-    if (printCollectionList(printer, source, captions) != PrintOutcome::Printed) {
-        complainOnCommandLine("no hdc");
-        return 1;
-    }
-    return deliverCommandOutput(printed, outputPath) ? 0 : 1;
+    return printCommandPdf(outputPath,
+                           [&](QPrinter& printer) {
+                               return printCollectionList(printer, source, captions) ==
+                                      PrintOutcome::Printed;
+                           })
+               ? 0
+               : 1;
 }
 
 } // namespace

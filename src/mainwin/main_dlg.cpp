@@ -92,9 +92,9 @@ bool CMainDlg::OnInitDialog() {
     if (dialogTemplate()->style & WS_SYSMENU) {
         CMenu* menu = GetSystemMenu();
         menu->AppendMenu(CMenu::MF_SEPARATOR);
-        menu->AppendMenu(CMenu::MF_STRING, res::IDM_RESTORE, ResString(res::IDS_RESTORE_COMMAND));
         menu->AppendMenu(CMenu::MF_STRING, res::IDM_UNDO_REPORT,
                          "Laatste rapport &ongedaan maken\tCtrl+Z");
+        menu->AppendMenu(CMenu::MF_STRING, res::IDM_RESTORE, ResString(res::IDS_RESTORE_COMMAND));
         const QString about = ResString(res::IDS_ABOUTBOX);
         if (!about.isEmpty()) {
             menu->AppendMenu(CMenu::MF_SEPARATOR);

@@ -7,9 +7,7 @@
 #include "session/session.h"
 
 #include <QGuiApplication>
-#include <QPrinter>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -54,24 +52,13 @@ int exportCsv(const Session& run, const QString& outputPath) {
 }
 
 int printAllCards(const Session& run, const QString& outputPath) {
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        complainOnCommandLine(
-            QString("cannot create a temporary folder: %1").arg(work.errorString()));
-        return 1;
-    }
-    const QString printed = work.filePath("cards.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printed);
     QList<CardText> cards;
     for (const groupdata::ServiceYearCard& card : allCards(run.store(), reportMonthOf(run)))
         cards << cardText(run.store(), card);
-    if (!printCards(printer, cards)) {
-        complainOnCommandLine("no hdc");
-        return 1;
-    }
-    return deliverCommandOutput(printed, outputPath) ? 0 : 1;
+    return printCommandPdf(outputPath,
+                           [&cards](QPrinter& printer) { return printCards(printer, cards); })
+               ? 0
+               : 1;
 }
 
 } // namespace

@@ -264,8 +264,25 @@ private slots:
         QVERIFY(run->script.messageBoxes().empty());
     }
 
+    void undoLastReport_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Ctrl+Z, then the window menu") << false;
+        QTest::newRow("the window menu, then Ctrl+Z") << true;
+    }
     void undoLastReport() {
+        QFETCH(bool, byMenu);
         CMainDlg& dlg = start();
+        // Ctrl+Z, or the window menu's entry three Up presses from the top.
+        const auto undo = [this](bool menu) {
+            if (!menu) {
+                QTest::keyClick(run->list(), Qt::Key_Z, Qt::ControlModifier);
+                return;
+            }
+            QStringList entries;
+            harness::chooseWindowMenuEntry(entries, 3);
+            QTest::keyClick(run->list(), Qt::Key_Space, Qt::AltModifier);
+            QVERIFY2(entries.filter("ongedaan maken").size() == 1, qPrintable(entries.join('|')));
+        };
         const groupdata::PublisherRecord kees = [&] {
             groupdata::GroupStore disk;
             disk.loadGroupFile(groupFile.toStdString());
@@ -295,7 +312,7 @@ private slots:
         // Back in the main window, as the desktop hands it the keyboard again.
         dlg.window()->activateWindow();
         QTRY_VERIFY(dlg.window()->isActiveWindow());
-        QTest::keyClick(run->list(), Qt::Key_Z, Qt::ControlModifier);
+        undo(byMenu);
         // On disk at once, the record as it was.
         groupdata::GroupStore disk;
         QCOMPARE(disk.loadGroupFile(groupFile.toStdString()), groupdata::StoreError::None);
@@ -307,13 +324,11 @@ private slots:
         QCOMPARE(run->text(res::IDC_MISSING_COUNT), missingBefore);
         QCOMPARE(run->text(res::IDC_LAST_ENTRY), lastBefore);
 
-        // Once only: a second undo, from the window menu, changes nothing.
+        // Once only: a second undo, the other way, changes nothing.
         const QByteArray afterUndo = fileBytes(groupFile);
-        QStringList entries;
-        harness::chooseWindowMenuEntry(entries, 2);
-        QTest::keyClick(run->list(), Qt::Key_Space, Qt::AltModifier);
-        QVERIFY2(entries.filter("ongedaan maken").size() == 1, qPrintable(entries.join('|')));
+        undo(!byMenu);
         QCOMPARE(fileBytes(groupFile), afterUndo);
+        QCOMPARE(run->text(res::IDC_MISSING_COUNT), missingBefore);
         QVERIFY(!dlg.exitDone());
     }
 
