@@ -263,14 +263,17 @@ int main(int argc, char** argv) {
         window.hide();
         return done;
     };
-    TotalsDlg totals(dlg->session.store(), month, dlg->window());
-    if (!selectPublisher(*dlg, "Dubois, Françoise"))
-        return 1;
-    CardDlg card(dlg->session.store(), month,
-                 unsigned(dlg->publisherList.GetItemData(dlg->publisherList.GetCurSel())),
-                 dlg->window());
-    if (!photograph(totals, totalsPicture) || !photograph(card, cardPicture))
-        complain("cannot write the pictures of the overview");
+    // The windows go before the main window that owns them.
+    {
+        TotalsDlg totals(dlg->session.store(), month, dlg->window());
+        if (!selectPublisher(*dlg, "Dubois, Françoise"))
+            return 1;
+        CardDlg card(dlg->session.store(), month,
+                     unsigned(dlg->publisherList.GetItemData(dlg->publisherList.GetCurSel())),
+                     dlg->window());
+        if (!photograph(totals, totalsPicture) || !photograph(card, cardPicture))
+            complain("cannot write the pictures of the overview");
+    }
 
     // Looking for a name: "vries" typed into the search field.
     activate(dlg->window());
