@@ -6,6 +6,7 @@
 #include "fixtures/group_fixture.h"
 #include "groupdata/group_store.h"
 #include "support/file_bytes.h"
+#include "support/headless_run.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,12 +20,6 @@ using fixture::Cell;
 using fixture::Publisher;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
 
 // The year a run started today gives the list of month (0..11).
 int yearOfList(unsigned month) {
@@ -80,10 +75,11 @@ private slots:
     void wrongCommandLine();
 
 private:
-    Run dravo(const QStringList& arguments);
+    HeadlessRun dravo(const QStringList& arguments);
     QString writeGroup(const fixture::Group& group);
 
     QTemporaryDir dir;
+    QTemporaryDir home;
     QString program;
 };
 
@@ -92,24 +88,8 @@ void OverviewCommandsTest::initTestCase() {
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
 }
 
-Run OverviewCommandsTest::dravo(const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(name);
-    environment.insert("HOME", dir.filePath("home"));
-    environment.insert("XDG_CONFIG_HOME", dir.filePath("home/config"));
-    environment.insert("XDG_RUNTIME_DIR", dir.path());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dir.path());
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
+HeadlessRun OverviewCommandsTest::dravo(const QStringList& arguments) {
+    return runHeadless(program, arguments, dir.path(), home.path());
 }
 
 QString OverviewCommandsTest::writeGroup(const fixture::Group& group) {
@@ -121,7 +101,7 @@ QString OverviewCommandsTest::writeGroup(const fixture::Group& group) {
 void OverviewCommandsTest::totals() {
     const QString group = writeGroup(marchGroup());
     const QByteArray before = fileBytes(group);
-    const Run run = dravo({"--totals", group});
+    const HeadlessRun run = dravo({"--totals", group});
     QCOMPARE(run.errors, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.output, QString("Maand: Maart %1\n"
@@ -149,7 +129,7 @@ void OverviewCommandsTest::csvReadBack() {
     const QString group = writeGroup(marchGroup());
     const QByteArray before = fileBytes(group);
     const QString out = dir.filePath("maart.csv");
-    const Run run = dravo({"--export-csv", out, group});
+    const HeadlessRun run = dravo({"--export-csv", out, group});
     QCOMPARE(run.errors, QString());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(fileBytes(out).startsWith("\xEF\xBB\xBF"));
@@ -188,7 +168,7 @@ void OverviewCommandsTest::cards() {
     const QString groupFile = writeGroup(group);
     const QByteArray before = fileBytes(groupFile);
     const QString out = dir.filePath("kaarten.pdf");
-    const Run run = dravo({"--print-cards", out, groupFile});
+    const HeadlessRun run = dravo({"--print-cards", out, groupFile});
     QCOMPARE(run.errors, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(fileBytes(groupFile), before);
@@ -247,7 +227,7 @@ void OverviewCommandsTest::wrongCommandLine() {
     const QString group = writeGroup(marchGroup());
     const QByteArray before = fileBytes(group);
     arguments.replaceInStrings("{dir}", dir.path());
-    const Run run = dravo(arguments);
+    const HeadlessRun run = dravo(arguments);
     QTEST(run.exitCode, "exitCode");
     QFETCH(QString, message);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
