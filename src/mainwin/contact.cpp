@@ -71,7 +71,7 @@ void CMainDlg::OnMailAllReminders() {
                                  .arg(everyone.size())
                                  .arg(everyone.size() == 1 ? "verkondiger" : "verkondigers")
                                  .arg(names.join('\n'));
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         publisherList.SetFocus();
         return;
     }

@@ -137,6 +137,14 @@ void CMainDlg::OnExportCsv() {
     dlg.title = "Exporteer naar CSV";
     if (dlg.DoModal() == IDOK) {
         const QString path = dlg.GetPathName();
+        // The export must never take the place of the list it comes from.
+        if (group.exists() && QFileInfo(path).canonicalFilePath() == group.canonicalFilePath()) {
+            AfxMessageBox(QString("%1 is de lijst zelf. Kies een andere naam voor het CSV-bestand.")
+                              .arg(path),
+                          MB_OK);
+            publisherList.SetFocus();
+            return;
+        }
         const std::string csv = groupdata::groupCsv(store(), reportCalendarMonth());
         QSaveFile file(path);
         // Personal data: never more readable than the group file it comes from.

@@ -140,6 +140,36 @@ private slots:
         QCOMPARE(valueOf("Inactief"), QString("3"));
         QCOMPARE(labels.size(), 15);
         QTRY_COMPARE(run->focusAfterModal(), run->list());
+
+        // On paper, on the printer chosen for the run.
+        const QString printed = run->path("totalen.pdf");
+        run->script.answerPrintSetup(
+            true, [&](QPrinter& printer) { printer.setOutputFileName(printed); });
+        platform::AfxGetApp()->OnFilePrintSetup();
+        whenModal(
+            [](QDialog& totals) {
+                QTest::mouseClick(buttonNamed(totals, "&Afdrukken"), Qt::LeftButton);
+            },
+            looked);
+        run->click(res::IDC_TOTALS);
+        QTRY_VERIFY(looked);
+        QVERIFY(run->script.messageBoxes().empty());
+        if (!pdf::toolsInstalled())
+            QSKIP("poppler-utils are not installed");
+        const QString text = pdf::text(printed);
+        QVERIFY2(text.contains("Maandtotalen - Groep 3"), qPrintable(text));
+        QVERIFY(text.contains("Maand: Maart 2025"));
+        QVERIFY(text.contains("Ontbrekende berichten: 3"));
+        QVERIFY(text.contains("Inactief: 3"));
+    }
+
+    void exportRefusesTheGroupFile() {
+        start();
+        const QByteArray before = fileBytes(groupFile);
+        run->script.answerFileDialog(groupFile);
+        run->click(res::IDC_EXPORT_CSV);
+        QCOMPARE(run->script.takeMessageTexts().size(), 1);
+        QCOMPARE(fileBytes(groupFile), before);
     }
 
     void cardOnScreenAndOnPaper() {
