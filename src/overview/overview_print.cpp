@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace {
 
 // Shares of the page width of the card's columns, from "Maand" to "Te laat".
@@ -20,8 +22,7 @@ QFont printFont(int points, bool bold = false) {
     return font;
 }
 
-// Draws one card with its top at y; returns nothing, the card takes
-// cardLines lines of pitch.
+// Draws one card with its top at y, in cardLines lines of pitch.
 void drawCard(QPainter& painter, const CardText& card, const QRect& page, int y, int pitch) {
     const int x0 = page.left();
     painter.setFont(printFont(11, true));
