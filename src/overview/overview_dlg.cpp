@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -101,6 +102,15 @@ CardDlg::CardDlg(const groupdata::GroupStore& groupStore, const groupdata::Calen
             &CardDlg::printAll);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    const auto turnTo = [this](int step) {
+        const int next = int(shown) + step;
+        if (next >= 1 && next <= int(store.publisherCount()))
+            showCard(unsigned(next));
+    };
+    connect(new QShortcut(QKeySequence::MoveToNextPage, this), &QShortcut::activated, this,
+            [turnTo] { turnTo(1); });
+    connect(new QShortcut(QKeySequence::MoveToPreviousPage, this), &QShortcut::activated, this,
+            [turnTo] { turnTo(-1); });
     showCard(publisher);
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);

@@ -23,7 +23,8 @@ private:
 };
 
 // The record card of one publisher for the service year of the report month;
-// prints that card, or every publisher's.
+// Page Down and Page Up turn to the next and the previous publisher's. Prints
+// the card shown, or every publisher's.
 class CardDlg : public QDialog {
 public:
     CardDlg(const groupdata::GroupStore& store, const groupdata::CalendarMonth& reportMonth,

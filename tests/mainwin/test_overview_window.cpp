@@ -181,7 +181,7 @@ private slots:
             true, [&](QPrinter& printer) { printer.setOutputFileName(shownCard); });
         platform::AfxGetApp()->OnFilePrintSetup();
         QString details;
-        QStringList months, participated;
+        QStringList months, participated, titles;
         bool looked = false;
         whenModal(
             [&](QDialog& card) {
@@ -190,6 +190,11 @@ private slots:
                 months = column(*table, 0);
                 participated = column(*table, 1);
                 QTest::mouseClick(buttonNamed(card, "&Afdrukken"), Qt::LeftButton);
+                // Page Up and Page Down turn the cards, within the group.
+                QTest::keyClick(table, Qt::Key_PageUp);
+                titles << card.windowTitle();
+                QTest::keyClick(table, Qt::Key_PageDown);
+                titles << card.windowTitle();
                 platform::AfxGetApp()->printer().setOutputFileName(allCards);
                 QTest::mouseClick(buttonNamed(card, "A&lle kaarten afdrukken"), Qt::LeftButton);
                 QTest::keyClick(&card, Qt::Key_Escape);
@@ -197,6 +202,7 @@ private slots:
             looked);
         QTest::keyClick(run->list(), Qt::Key_K, Qt::ControlModifier);
         QTRY_VERIFY(looked);
+        QCOMPARE(titles, (QStringList{"Dienstjaar - Zoë de Vries", "Dienstjaar - Jan Vries"}));
         QVERIFY2(details.contains("Dienstjaar 2024/2025"), qPrintable(details));
         QVERIFY2(details.contains("Status: regelmatig"), qPrintable(details));
         QCOMPARE(months.mid(0, 2), (QStringList{"September 2024", "Oktober 2024"}));
