@@ -1,6 +1,7 @@
 #include "collection/print_pdf_command.h"
 
 #include "collection/print_list.h"
+#include "groupdata/atomic_file.h"
 #include "groupdata/group_store.h"
 #include "platform/message_box.h"
 #include "res/resource.h"
@@ -31,10 +32,11 @@ void complain(const QString& text) {
 }
 
 // Opens path for writing without waiting: a pipe nobody reads is refused at
-// once instead of hanging the command. Returns -1 with errno set on failure.
-int openOutput(const QString& path) {
+// once instead of hanging the command. A new file gets mode: the list holds
+// the group's personal data. Returns -1 with errno set on failure.
+int openOutput(const QString& path, unsigned mode) {
     const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd >= 0)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -42,7 +44,7 @@ int openOutput(const QString& path) {
 
 // Copies the finished PDF to its destination, reporting every failure; a
 // regular file that could not be written completely is removed.
-bool deliver(const QString& finished, const QString& destination) {
+bool deliver(const QString& finished, const QString& destination, unsigned mode) {
     QFile source(finished);
     if (!source.open(QIODevice::ReadOnly)) {
         complain(QString("cannot read the printed PDF: %1").arg(source.errorString()));
@@ -53,7 +55,7 @@ bool deliver(const QString& finished, const QString& destination) {
         complain(QString("cannot write %1: is a folder").arg(destination));
         return false;
     }
-    const int fd = openOutput(destination);
+    const int fd = openOutput(destination, mode);
     QFile target;
     if (fd < 0 || !target.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         complain(QString("cannot write %1: %2").arg(destination, qt_error_string(errno)));
@@ -131,7 +133,7 @@ int printPdf(const QString& outputPath, const QString& groupPath) {
         complain("no hdc");
         return 1;
     }
-    return deliver(printed, outputPath) ? 0 : 1;
+    return deliver(printed, outputPath, groupdata::derivedFileMode(group.st_mode & 07777)) ? 0 : 1;
 }
 
 } // namespace

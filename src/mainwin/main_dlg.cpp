@@ -133,6 +133,7 @@ bool CMainDlg::OnInitDialog() {
     }
     if (hasGroupFileExtension(groupFile))
         showGroupFile(groupFile);
+    offerEmergencyCopy();
     filterNoReport = 0;
     publisherList.SetFocus();
     return false;
