@@ -277,19 +277,21 @@ ReplaceOutcome replaceFileAtomically(const std::string& path, const std::uint8_t
 }
 
 CreateOutcome createFileExclusively(const std::string& path, const std::uint8_t* data,
-                                    std::size_t size, unsigned mode) {
+                                    std::size_t size, unsigned mode, bool keepUnflushed) {
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
     if (fd < 0)
         return errno == EEXIST ? CreateOutcome::Exists : CreateOutcome::Failed;
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && syncFolder(folderOf(path));
-    if (!ok) {
-        ::unlink(path.c_str());
-        return CreateOutcome::Failed;
-    }
-    return CreateOutcome::Created;
+    const bool written = writeAll(fd, data, size);
+    bool flushed = written && ::fsync(fd) == 0;
+    flushed = ::close(fd) == 0 && flushed;
+    flushed = flushed && syncFolder(folderOf(path));
+    if (flushed)
+        return CreateOutcome::Created;
+    if (written && keepUnflushed)
+        return CreateOutcome::Unflushed;
+    ::unlink(path.c_str());
+    return CreateOutcome::Failed;
 }
 
 bool makeFolders(const std::string& folder, unsigned mode) {

@@ -63,16 +63,19 @@ ReplaceOutcome replaceFileAtomically(const std::string& path, const std::uint8_t
 
 // What creating a new file came to.
 enum class CreateOutcome {
-    Created, // written, flushed, and its folder flushed
-    Exists,  // something (a file, a link) already has the name; nothing was touched
-    Failed,  // nothing was left behind
+    Created,   // written, flushed, and its folder flushed
+    Unflushed, // written whole, but the system did not confirm it reached the
+               // disk; kept only when keepUnflushed was asked for
+    Exists,    // something (a file, a link) already has the name; nothing was touched
+    Failed,    // nothing was left behind
 };
 
 // Creates path as a new file holding data with at most mode's permissions,
 // never over or through anything already at that name, and flushes the file
-// and its folder to the disk.
+// and its folder to the disk. A file written whole whose flush fails is
+// removed, unless keepUnflushed says that such a file is better than none.
 CreateOutcome createFileExclusively(const std::string& path, const std::uint8_t* data,
-                                    std::size_t size, unsigned mode);
+                                    std::size_t size, unsigned mode, bool keepUnflushed = false);
 
 // Creates folder and any missing folders above it with mode; an existing
 // folder is left as it is. False when folder is not a folder afterwards.

@@ -148,32 +148,18 @@ void CMainDlg::endSessionUnattended() {
     unsavedAtEnd = session.hasUnsavedChanges();
     writeSettings();
     if (!emergencyCopy.isEmpty())
-        noteEmergencyCopy(emergencyCopy);
-}
-
-// The next start reads these and offers the copy (offerEmergencyCopy).
-void CMainDlg::noteEmergencyCopy(const QString& copy) {
-    if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileString("Unsaved", "From", fromStorePath(session.loadedPath()));
-        app->WriteProfileString("Unsaved", "Copy", copy);
-    }
+        Session::noteEmergencyCopy({fromStorePath(session.loadedPath()), emergencyCopy});
 }
 
 void CMainDlg::offerEmergencyCopy() {
-    CWinApp* app = AfxGetApp();
-    const QString copy = app ? app->GetProfileString("Unsaved", "Copy") : QString();
-    if (copy.isEmpty())
+    for (const EmergencyNote& note : Session::takeEmergencyNotes()) {
+        const int answer =
+            AfxMessageBox(AfxFormatString2(res::IDS_EMERGENCY_COPY_FOUND, note.from, note.copy),
+                          MB_YESNO | MB_ICONQUESTION);
+        if (answer != IDYES || !lockGroupFile(note.copy))
+            continue;
+        session.lastEntry.clear();
+        showGroupFile(note.copy);
         return;
-    const QString from = app->GetProfileString("Unsaved", "From");
-    // Said once: the copy stays where it is, and the user now knows where.
-    app->WriteProfileString("Unsaved", "Copy", QString());
-    app->WriteProfileString("Unsaved", "From", QString());
-    if (!QFileInfo(copy).isFile())
-        return;
-    const int answer = AfxMessageBox(AfxFormatString2(res::IDS_EMERGENCY_COPY_FOUND, from, copy),
-                                     MB_YESNO | MB_ICONQUESTION);
-    if (answer != IDYES || !lockGroupFile(copy))
-        return;
-    session.lastEntry.clear();
-    showGroupFile(copy);
+    }
 }

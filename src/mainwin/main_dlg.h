@@ -96,7 +96,6 @@ private:
     void writeSettings();
     // Asks for another file and saves the group there; true when saved.
     bool saveElsewhere();
-    void noteEmergencyCopy(const QString& copy);
     void showAboutBox();
     // Hides the contact controls and gives the OK button its plain caption.
     void clearContact();

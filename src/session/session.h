@@ -9,6 +9,7 @@
 #include "groupdata/file_stamp.h"
 #include "groupdata/group_store.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -35,6 +36,12 @@ struct SaveReport {
         return !changedOnDisk && !vanished &&
                (error == groupdata::StoreError::None || error == groupdata::StoreError::NotFlushed);
     }
+};
+
+// Where the entries of a run that could not save them went.
+struct EmergencyNote {
+    QString from; // the group file they belong in
+    QString copy; // the emergency copy that holds them
 };
 
 class Session {
@@ -80,6 +87,13 @@ public:
     QString keepEmergencyCopy(const QString& dataFolder = emergencyFolder()) const;
     // ~/.local/share/dravo/unsaved (the XDG data location).
     static QString emergencyFolder();
+    // Leaves a note of an emergency copy for the next start; false when it
+    // cannot be written.
+    static bool noteEmergencyCopy(const EmergencyNote& note,
+                                  const QString& dataFolder = emergencyFolder());
+    // The notes left by earlier runs whose copies are still there, oldest
+    // first; each note is removed as it is taken.
+    static QList<EmergencyNote> takeEmergencyNotes(const QString& dataFolder = emergencyFolder());
 
     // The run's report month (0..11), the year of its list less 2000, the
     // year slot of the report cells, and the month before today's at start.

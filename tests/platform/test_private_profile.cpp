@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +151,51 @@ private slots:
 
     void unwritableFileReportsFailure() {
         QVERIFY(!writeProfileString("/proc/version/dravo.ini", "Last", "Post", "x"));
+    }
+
+    // On a file system that is full the settings file is never emptied or
+    // cut short: a write that does not fit leaves the old file whole. A new
+    // settings file is readable by its owner only, whatever the umask.
+    void fullFileSystemKeepsTheOldFile_data() {
+        QTest::addColumn<int>("valueSize"); // of the value written once the disk is full
+        QTest::newRow("a short value") << 10;
+        QTest::newRow("a long value") << 20000;
+    }
+    void fullFileSystemKeepsTheOldFile() {
+        QFETCH(int, valueSize);
+        QTemporaryDir dir;
+        const QString disk = dir.filePath("disk");
+        QVERIFY(QDir().mkdir(disk));
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        const mode_t oldMask = ::umask(022);
+        const QString path = disk + "/dravo.ini";
+        const bool madeFirst = writeProfileString(path, "Last", "LoadPath", "/lijsten/Groep.k09") &&
+                               writeProfileString(path, "Last", "Post", "Anna Bakker");
+        const QByteArray before = contents(path);
+        struct stat st {};
+        const bool examined = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+        // Fill the disk to its last byte.
+        QFile filler(disk + "/filler");
+        bool filled = filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const QByteArray block(4096, 'x');
+        while (filled && filler.write(block) == block.size()) {
+        }
+        while (filled && filler.write("x", 1) == 1) {
+        }
+        filler.close();
+        const bool written =
+            writeProfileString(path, "Last", "Post", QString(valueSize, QChar('p')));
+        const QByteArray after = contents(path);
+        const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        ::umask(oldMask);
+        ::umount(QFile::encodeName(disk).constData());
+
+        QVERIFY(madeFirst && examined && filled);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        QVERIFY(!written);
+        QCOMPARE(after, before);
+        QCOMPARE(left, (QStringList{"dravo.ini", "filler"}));
     }
 };
 
