@@ -35,7 +35,7 @@ bool sameFile(int fd, const QByteArray& name) {
 // lets go of however the holder ends, so whatever the file says (nothing, a
 // process on another host, something unreadable) keeps nobody out unless a
 // live process holds it.
-Taking takeLockFile(const QByteArray& name, int& held) {
+Taking takeLockFile(const QByteArray& name, const QString& groupFile, int& held) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -55,14 +55,33 @@ Taking takeLockFile(const QByteArray& name, int& held) {
             ::close(fd);
             continue;
         }
-        // For the person looking: which process holds it.
-        const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+        // Which process holds it for which file, for the person looking and
+        // for holdsSameFile.
+        const QByteArray text =
+            QByteArray::number(qint64(::getpid())) + '\n' + QFile::encodeName(groupFile) + '\n';
         if (::ftruncate(fd, 0) == 0)
-            (void)!::write(fd, pid.constData(), std::size_t(pid.size()));
+            (void)!::write(fd, text.constData(), std::size_t(text.size()));
         held = fd;
         return Taking::Taken;
     }
     return Taking::Failed;
+}
+
+// Whether the lock file name, held by another process, still stands for the
+// file groupFile names: the lock by inode names the file it was taken for,
+// and once that file is replaced (every save replaces it) or removed its
+// inode number may come to another file.
+bool holdsSameFile(const QByteArray& name, const QString& groupFile) {
+    QFile lock(QString::fromLocal8Bit(name));
+    if (!lock.open(QIODevice::ReadOnly))
+        return true; // cannot tell: it may
+    const QList<QByteArray> lines = lock.read(64 * 1024).split('\n');
+    struct stat theirs {
+    }, ours{};
+    if (lines.size() < 2 || ::stat(QFile::encodeName(groupFile).constData(), &ours) != 0)
+        return true;
+    return ::stat(lines[1].constData(), &theirs) == 0 && theirs.st_dev == ours.st_dev &&
+           theirs.st_ino == ours.st_ino;
 }
 
 } // namespace
@@ -103,13 +122,14 @@ bool InstanceLock::tryLock(const QString& groupFile) {
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QByteArray name = QFile::encodeName(names[i]);
         int fd = -1;
-        const Taking taking = takeLockFile(name, fd);
+        const QString canonical = canonicalOf(groupFile);
+        const Taking taking = takeLockFile(name, canonical, fd);
         if (taking == Taking::Taken) {
             held.push_back({name, fd});
             continue;
         }
         // Only the lock by path is needed to guard the file.
-        if (taking == Taking::Failed && i > 0)
+        if (i > 0 && (taking == Taking::Failed || !holdsSameFile(name, canonical)))
             continue;
         unlock();
         otherHolds = taking == Taking::HeldByOther;

@@ -58,8 +58,7 @@ bool Session::changedOnDisk() const {
 
 bool Session::fileVanished() const {
     struct stat st {};
-    return diskState.exists && ::stat(groupPath.c_str(), &st) != 0 &&
-           (errno == ENOENT || errno == ENOTDIR);
+    return diskState.exists && ::stat(groupPath.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 void Session::rememberDiskState() {

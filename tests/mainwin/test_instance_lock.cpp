@@ -142,9 +142,16 @@ private slots:
         InstanceLock second(dir.filePath("locks"));
         QVERIFY(!second.tryLock(linked));
         QVERIFY(second.heldByOther());
-        first.unlock();
+        // Once the first file is replaced, as each save replaces it, the link
+        // names another file, which may be opened.
+        const QString replacement = dir.filePath("nieuw.k09");
+        writeFile(replacement);
+        QCOMPARE(::rename(QFile::encodeName(replacement).constData(),
+                          QFile::encodeName(group).constData()),
+                 0);
         QVERIFY(second.tryLock(linked));
-        QCOMPARE(QDir(dir.filePath("locks")).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(dir.filePath("locks")).entryList(QDir::Files).size(), 3);
+        first.unlock();
         second.unlock();
         QCOMPARE(QDir(dir.filePath("locks")).entryList(QDir::Files), QStringList());
     }

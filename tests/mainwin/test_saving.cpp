@@ -157,11 +157,15 @@ void SavingTest::failedCommitSaveSaysSoOnceAndKeepsTheReport() {
     QVERIFY(dlg.isRunning());
     QVERIFY(QFileInfo(file).isDir());
 
-    // Once the way is clear again, the next report takes the first one along.
+    // Once the way is clear again, the next report takes the first one
+    // along; the file being gone, it is made anew only when the user says so.
     QVERIFY(QDir().rmdir(file));
+    run.script.answerMessageBox(IDNO);
     storeReport(run, 1, 3);
     QCOMPARE(onDisk(file), (Reports{{1, 2}, {2, 3}}));
-    QVERIFY(run.script.messageBoxes().empty());
+    QCOMPARE(run.script.takeMessageTexts(),
+             QStringList{platform::AfxFormatString1(res::IDS_VANISHED_QUESTION, file)});
+    QVERIFY(run.script.unexpected().isEmpty());
 }
 
 void SavingTest::failedExitSaveAsksWhatToDo_data() {
