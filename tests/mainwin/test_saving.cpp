@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 
 using harness::fileBytes;
@@ -112,6 +113,7 @@ private slots:
     void newListWaitsWhileTheOldCannotBeSaved();
     void unattendedEndAsksNothing_data();
     void unattendedEndAsksNothing();
+    void sessionEndsWhileTheChangedQuestionIsOpen();
     void vanishedFileIsNotCreatedAnewUnasked_data();
     void vanishedFileIsNotCreatedAnewUnasked();
     void nextStartOffersTheEmergencyCopy_data();
@@ -346,6 +348,53 @@ void SavingTest::unattendedEndAsksNothing() {
         QCOMPARE(notes[0].copy, copy);
     }
     QCOMPARE(QString::fromUtf8(fileBytes(run.settingsPath)), settings);
+}
+
+namespace {
+
+// Runs an action as soon as a message box window is shown.
+class OnBoxShown : public QObject {
+public:
+    explicit OnBoxShown(std::function<void()> run) : action(std::move(run)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) && action)
+            QTimer::singleShot(0, std::exchange(action, {}));
+        return false;
+    }
+
+private:
+    std::function<void()> action;
+};
+
+} // namespace
+
+// The session ends (a signal, a logout) while the window asks whether to
+// overwrite a file another program changed: the other version is kept, also
+// when the answer comes afterwards, and the entries go to an emergency copy.
+void SavingTest::sessionEndsWhileTheChangedQuestionIsOpen() {
+    harness::MainWindow run;
+    const QString file = run.writeGroup("Groep.k09", threePublishers());
+    CMainDlg& dlg = run.startWith(file);
+    run.writeGroup("Groep.k09", theirVersion());
+    const QByteArray theirs = fileBytes(file);
+
+    run.script.showBoxesAsWindows();
+    run.script.answerMessageBox(IDYES);
+    OnBoxShown endSession([&dlg] { dlg.endSessionUnattended(); });
+    storeReport(run, 0, 3);
+
+    QCOMPARE(run.script.takeMessageTexts(),
+             QStringList{platform::AfxFormatString1(res::IDS_CHANGED_ON_DISK, file)});
+    QVERIFY(dlg.exitDone());
+    QVERIFY(dlg.unsavedAtExit());
+    QCOMPARE(fileBytes(file), theirs);
+    const QString copy = run.path("Groep-niet-opgeslagen-20250410-120000.k09");
+    QCOMPARE(onDisk(copy), (Reports{{1, 3}}));
+    QCOMPARE(Session::takeEmergencyNotes().size(), 1);
 }
 
 void SavingTest::vanishedFileIsNotCreatedAnewUnasked_data() {
