@@ -334,9 +334,7 @@ private slots:
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         const QString victim = folder + "/victim.txt";
-        QFile out(victim);
-        QVERIFY(out.open(QIODevice::WriteOnly) && out.write("not yours") == 9);
-        out.close();
+        writeFile(victim, "not yours");
         GroupStore store;
         load(store, folder + "/Groep.k09");
         const auto image = store.groupImage();

@@ -234,9 +234,7 @@ void TestSendAdditions::additionsAreAsPrivateAsTheGroupFile() {
     QCOMPARE(::chmod(QFile::encodeName(k09).constData(), 0600), 0);
     const QString k19 = run.path("Groep.k19");
     const QString victim = run.path("victim.txt");
-    QFile other(victim);
-    QVERIFY(other.open(QIODevice::WriteOnly) && other.write("not yours") == 9);
-    other.close();
+    writeFile(victim, "not yours");
     if (before == "file") {
         QVERIFY(QFile::copy(victim, k19));
         QCOMPARE(::chmod(QFile::encodeName(k19).constData(), 0644), 0);

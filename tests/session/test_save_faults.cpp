@@ -44,6 +44,17 @@ QStringList entries(const QString& folder) {
                                   QDir::Name);
 }
 
+// Runs work with the faults of plan armed (see faults::arm); the faults that
+// did not fire, which a test expects to be none.
+template <typename Work> QString underFaults(const QString& plan, Work work) {
+    if (!faults::arm(plan.toStdString()))
+        return "unreadable plan " + plan;
+    work();
+    const std::string unfired = faults::unfired();
+    faults::disarm();
+    return QString::fromStdString(unfired);
+}
+
 } // namespace
 
 class SaveFaultsTest : public QObject {
@@ -118,12 +129,8 @@ void SaveFaultsTest::failedCallOfASave() {
     const QByteArray before = fileBytes(file);
     const QByteArray entered = bytesOf(session.store().groupImage());
 
-    QVERIFY(faults::arm(plan.toStdString()));
-    const SaveReport report = session.saveLoadedGroup(false);
-    const std::string unfired = faults::unfired();
-    faults::disarm();
-
-    QCOMPARE(QString::fromStdString(unfired), QString());
+    SaveReport report;
+    QCOMPARE(underFaults(plan, [&] { report = session.saveLoadedGroup(false); }), QString());
     QCOMPARE(report.error, error);
     QVERIFY(!report.changedOnDisk && !report.vanished);
     QCOMPARE(fileBytes(file), written ? entered : before);
@@ -159,12 +166,8 @@ void SaveFaultsTest::failedFlushOfTheBackupIsReported() {
     QCOMPARE(session.loadGroupFile(toStorePath(file)), StoreError::None);
     session.store().setLateFlag(1, 9);
 
-    QVERIFY(faults::arm(plan.toStdString()));
-    const SaveReport report = session.saveLoadedGroup(false);
-    const std::string unfired = faults::unfired();
-    faults::disarm();
-
-    QCOMPARE(QString::fromStdString(unfired), QString());
+    SaveReport report;
+    QCOMPARE(underFaults(plan, [&] { report = session.saveLoadedGroup(false); }), QString());
     const QString folder = GroupBackups().folderFor(file);
     QCOMPARE(report.backupFailedIn, QDir::toNativeSeparators(folder));
     // The save itself goes on, and no half-made copy is left to be trusted.
@@ -193,12 +196,13 @@ void SaveFaultsTest::settingsFileStaysWhole() {
     const QByteArray before = fileBytes(settings);
     QCOMPARE(modeOf(settings), 0600u);
 
-    QVERIFY(faults::arm(plan.toStdString()));
-    const bool written = platform::writeProfileString(settings, "Last", "Post", "Bram Smit");
-    const std::string unfired = faults::unfired();
-    faults::disarm();
-
-    QCOMPARE(QString::fromStdString(unfired), QString());
+    bool written = true;
+    QCOMPARE(underFaults(plan,
+                         [&] {
+                             written = platform::writeProfileString(settings, "Last", "Post",
+                                                                    "Bram Smit");
+                         }),
+             QString());
     QVERIFY(!written);
     QCOMPARE(fileBytes(settings), before);
     QCOMPARE(entries(dir.path()), QStringList{"dravo.ini"});
@@ -242,9 +246,10 @@ void SaveFaultsTest::neverMoreReadableThanTheGroupFile() {
     const bool writable = (groupMode & 0200) != 0;
 
     faults::takeCreatedFiles();
-    QVERIFY(faults::arm(fchmodFails ? "fchmod:1:EPERM" : ""));
-    const SaveReport report = session.saveLoadedGroup(false);
-    faults::disarm();
+    SaveReport report;
+    QCOMPARE(underFaults(fchmodFails ? "fchmod:1:EPERM" : "",
+                         [&] { report = session.saveLoadedGroup(false); }),
+             QString());
     // Beside the group file: the additions, written as sending them does.
     groupdata::ReplaceOptions options;
     options.followLink = false;

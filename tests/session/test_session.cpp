@@ -363,9 +363,7 @@ private slots:
         session.store().setLateFlag(2, 9);
         const QByteArray entered = bytesOf(session.store().groupImage());
         const QString victim = here.filePath("victim.txt");
-        QFile out(victim);
-        QVERIFY(out.open(QIODevice::WriteOnly) && out.write("not yours") == 9);
-        out.close();
+        writeFile(victim, "not yours");
         const QString firstName = "Groep-niet-opgeslagen-20250410-213005.k09";
         if (how == "planted") {
             QVERIFY(QFile::link(victim, here.filePath("lijsten/" + firstName)));
