@@ -1,5 +1,6 @@
 // Saving group files: what is written, and that a failure never harms the target.
 #include "store_test_support.h"
+#include "support/small_file_system.h"
 #include "unprivileged_child.h"
 
 #include <QtTest>
@@ -183,6 +184,30 @@ private slots:
         // With the limit gone the same store saves.
         QCOMPARE(store.saveGroupFile(target.toStdString()), StoreError::None);
         QCOMPARE(fileBytes(target), fileBytes(big));
+    }
+
+    // On a file system full to its last byte (a full USB stick) a save fails
+    // and leaves the old file whole, with no temporary file behind.
+    void fullFileSystem() {
+        const QString disk = path("full-disk");
+        SmallFileSystem fileSystem(disk, 128 * 1024);
+        if (!fileSystem.mounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        const QString target = disk + "/Groep.k09";
+        GroupStore store;
+        load(store, target);
+        store.setLateFlag(1, 9);
+        const QByteArray original = fileBytes(target);
+        const bool filled = fileSystem.fill();
+        const StoreError error = store.saveGroupFile(target.toStdString());
+        const QByteArray after = fileBytes(target);
+        const QStringList left = entries(disk);
+        fileSystem.unmount();
+
+        QVERIFY(filled);
+        QCOMPARE(error, StoreError::CannotCreate);
+        QCOMPARE(after, original);
+        QCOMPARE(left, (QStringList{"Groep.k09", "filler"}));
     }
 
     // A shared folder may refuse new files while the group file itself may be

@@ -2,13 +2,13 @@
 // everything else byte for byte.
 
 #include "platform/private_profile.h"
+#include "support/small_file_system.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,8 +165,8 @@ private slots:
         QFETCH(int, valueSize);
         QTemporaryDir dir;
         const QString disk = dir.filePath("disk");
-        QVERIFY(QDir().mkdir(disk));
-        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        SmallFileSystem fileSystem(disk, 64 * 1024);
+        if (!fileSystem.mounted())
             QSKIP("a small file system cannot be mounted here (needs root)");
         const mode_t oldMask = ::umask(022);
         const QString path = disk + "/dravo.ini";
@@ -175,21 +175,13 @@ private slots:
         const QByteArray before = contents(path);
         struct stat st {};
         const bool examined = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-        // Fill the disk to its last byte.
-        QFile filler(disk + "/filler");
-        bool filled = filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        const QByteArray block(4096, 'x');
-        while (filled && filler.write(block) == block.size()) {
-        }
-        while (filled && filler.write("x", 1) == 1) {
-        }
-        filler.close();
+        const bool filled = fileSystem.fill();
         const bool written =
             writeProfileString(path, "Last", "Post", QString(valueSize, QChar('p')));
         const QByteArray after = contents(path);
         const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         ::umask(oldMask);
-        ::umount(QFile::encodeName(disk).constData());
+        fileSystem.unmount();
 
         QVERIFY(madeFirst && examined && filled);
         QCOMPARE(st.st_mode & 0777, 0600u);

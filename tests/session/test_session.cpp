@@ -9,12 +9,15 @@
 #include "support/file_bytes.h"
 #include "support/mock_clock.h"
 #include "support/private_home.h"
+#include "support/small_file_system.h"
 #include "support/store_error_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -303,11 +306,15 @@ private slots:
         QTest::newRow("deleted") << "deleted";
         QTest::newRow("renamed") << "renamed";
         QTest::newRow("stick pulled") << "pulled";
+        QTest::newRow("file system unmounted") << "unmounted";
     }
     void vanishedFileIsNotRecreated() {
         QFETCH(QString, how);
         QTemporaryDir here;
         QVERIFY(QDir(here.path()).mkdir("stick"));
+        std::optional<SmallFileSystem> stick;
+        if (how == "unmounted" && !stick.emplace(here.filePath("stick"), 256 * 1024).mounted())
+            QSKIP("a file system cannot be mounted here (needs root)");
         const QString path = here.filePath("stick/Groep.k09");
         fixture::writeGroupFile(toStorePath(path), twoPublishers());
         Session session;
@@ -319,9 +326,11 @@ private slots:
             QVERIFY(QFile::remove(path));
         } else if (how == "renamed") {
             QVERIFY(QFile::rename(path, here.filePath("stick/Oud.k09")));
-        } else {
+        } else if (how == "pulled") {
             QVERIFY(QDir(here.filePath("stick")).removeRecursively());
             QVERIFY(QDir(here.path()).mkdir("stick"));
+        } else {
+            stick->unmount();
         }
         const QStringList before = QDir(here.filePath("stick")).entryList(QDir::Files);
 
