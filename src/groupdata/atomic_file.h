@@ -22,8 +22,8 @@ enum class ReplaceOutcome {
 
 struct ReplaceOptions {
     // The group file the user gave may be a link of theirs: its target is
-    // replaced and the link kept. A file derived from it (the additions, the
-    // settings) has a link at its name replaced by the file, never followed.
+    // replaced and the link kept. A file derived from it (the additions) has
+    // a link at its name replaced by the file, never followed.
     bool followLink = true;
     // The permissions the file ends up with. Without one an existing file
     // keeps its own and a new file gets owner-only access.
