@@ -142,6 +142,7 @@ bool CMainDlg::OnInitDialog() {
     }
     if (hasGroupFileExtension(groupFile))
         showGroupFile(groupFile);
+    offerEmergencyCopy();
     filterNoReport = 0;
     publisherList.SetFocus();
     return false;
