@@ -1,13 +1,13 @@
 #include "mainwin/group_app.h"
 
 #include "mainwin/main_dlg.h"
+#include "platform/first_frame.h"
 #include "platform/session_end.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTimer>
 
 CGroupApp theApp;
 
@@ -39,10 +39,10 @@ bool CGroupApp::InitInstance() {
     // A run ended by a signal, a logout or a lost display goes through the
     // exit sequence all the same, without asking anything.
     const platform::SessionEndWatch sessionEnd([&dlg] { dlg.endSessionUnattended(); });
-    // Start-up measurements end the run once the window is shown and filled,
-    // without the exit sequence, so nothing is written.
+    // Start-up measurements end the run once the window's first frame is
+    // painted, without the exit sequence, so nothing is written.
     if (qEnvironmentVariableIsSet("DRAVO_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, [&dlg] { dlg.EndDialog(platform::IDCANCEL); });
+        platform::afterFirstFrame([&dlg] { dlg.EndDialog(platform::IDCANCEL); });
     dlg.DoModal();
     m_pMainWnd = nullptr;
     return false;
