@@ -1,14 +1,20 @@
 // The list dialog's print-setup and print commands.
 
 #include "collection/list_dlg.h"
+#include "collection/print_job.h"
 #include "collection/print_list.h"
+#include "groupdata/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/print_spooler.h"
 #include "platform/win_app.h"
 #include "res/resource.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -42,6 +48,17 @@ QPrinter* jobPrinter() {
 // them to a file and asks no queue.
 bool printsToQueue(const QPrinter& printer) {
     return printer.outputFileName().isEmpty();
+}
+
+// A list printed to a new file holds the group's personal data: the file is
+// made readable by its owner only before the toolkit writes it (which would
+// make it as readable as the umask lets it). An existing file keeps its mode.
+void reservePrivateOutputFile(const QPrinter& printer) {
+    const int fd =
+        ::open(QFile::encodeName(printer.outputFileName()).constData(),
+               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, groupdata::privateFileMode);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 // Checks that the queue of printer is there and takes jobs, before anything is
@@ -81,6 +98,25 @@ bool queueReady(QPrinter& printer) {
 
 } // namespace
 
+QPrinter* readyJobPrinter() {
+    QPrinter* printer = jobPrinter();
+    if (!printer) {
+        AfxMessageBox("No Printer", MB_OK);
+        return nullptr;
+    }
+    return queueReady(*printer) ? printer : nullptr;
+}
+
+void reportRefusedJob(QPrinter& printer) {
+    // The queue may still refuse the finished job (one that does not accept
+    // jobs, or that went away just now); the toolkit does not tell.
+    const bool queued = printsToQueue(printer);
+    if (printer.printerState() == QPrinter::Error || (queued && !lastSpoolerError().isEmpty()))
+        AfxMessageBox(AfxFormatString1(res::IDS_PRINT_REFUSED,
+                                       queued ? printer.printerName() : printer.outputFileName()),
+                      MB_OK);
+}
+
 void CListDlg::OnPrintSetup() {
     CWinApp* app = AfxGetApp();
     if (!app)
@@ -95,13 +131,11 @@ void CListDlg::OnPrintSetup() {
 }
 
 void CListDlg::OnPrint() {
-    QPrinter* printer = jobPrinter();
-    if (!printer) {
-        AfxMessageBox("No Printer", MB_OK);
+    QPrinter* printer = readyJobPrinter();
+    if (!printer)
         return;
-    }
-    if (!queueReady(*printer))
-        return;
+    if (!printsToQueue(*printer))
+        reservePrivateOutputFile(*printer);
     PrintCaptions captions;
     const PrintOutcome outcome = printCollectionList(*printer, source, captions);
     if (outcome == PrintOutcome::NoDevice) {
@@ -110,11 +144,5 @@ void CListDlg::OnPrint() {
     }
     nameCaption = captions.name;
     phoneCaption = captions.phone;
-    // The queue may still refuse the finished job (one that does not accept
-    // jobs, or that went away just now); the toolkit does not tell.
-    const bool queued = printsToQueue(*printer);
-    if (printer->printerState() == QPrinter::Error || (queued && !lastSpoolerError().isEmpty()))
-        AfxMessageBox(AfxFormatString1(res::IDS_PRINT_REFUSED,
-                                       queued ? printer->printerName() : printer->outputFileName()),
-                      MB_OK);
+    reportRefusedJob(*printer);
 }

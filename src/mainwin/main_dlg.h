@@ -3,7 +3,9 @@
 // missing reports, and the buttons that open every other dialog. It owns the
 // session of the run and hands it to the dialogs it opens.
 
+#include "groupdata/group_overview.h"
 #include "groupdata/group_store.h"
+#include "mail/mail_content.h"
 #include "mainwin/instance_lock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -55,14 +57,40 @@ public:
     // After a save that did not happen: asks whether to save elsewhere, drop
     // the entries, or go back to the list. True when the list may be let go.
     bool resolveUnsavedList();
+    // The loaded file is gone: asks whether to save elsewhere, create it anew
+    // where it was, or go back to the list. True when the group was saved.
+    bool resolveVanishedFile();
     // The exit sequence for a session that ends without the user: saves
-    // without asking (a file that cannot be written or was changed on disk is
-    // left as it was), writes the settings. Runs at most once, like OnCancel.
+    // without asking (a file that cannot be written, is gone or was changed
+    // on disk is left as it was, and entries it could not take go to an
+    // emergency copy that the next start offers), writes the settings. Runs
+    // at most once, like OnCancel.
     void endSessionUnattended();
+    // At start-up: tells where the emergency copy of an earlier run is and
+    // offers to open it.
+    void offerEmergencyCopy();
     // Puts a kept version of the group file back, chosen from a list.
     void OnRestoreBackup();
     // Whether the exit sequence has run.
     bool exitDone() const { return exited; }
+    // Whether the run ended with entries that are not in the loaded file.
+    bool unsavedAtExit() const { return unsavedAtEnd; }
+
+    // The overview of the group (overview_handlers.cpp).
+    void OnShowTotals();
+    void OnShowCard();
+    void OnExportCsv();
+    void OnSearchChanged();
+    void OnVisitFilterClicked();
+    // Puts the publisher of the report stored last back as before it, once.
+    void OnUndoLastReport();
+    // Mails the reminder to every publisher still missing who has an address.
+    void OnMailAllReminders();
+    void focusSearch();
+    void clearSearch();
+    // Whether the list shows publisher under its filters and search.
+    bool isListed(unsigned publisher) const;
+    int filterVisit = 0;
 
     platform::CListBox publisherList;
     int filterNoReport = 0;
@@ -84,6 +112,8 @@ private:
     // Loads the group file at path and shows it.
     void showGroupFile(const QString& path);
     void writeSettings();
+    // Asks for another file and saves the group there; true when saved.
+    bool saveElsewhere();
     void showAboutBox();
     // Hides the contact controls and gives the OK button its plain caption.
     void clearContact();
@@ -92,7 +122,27 @@ private:
     bool canDial();
     std::optional<bool> dialAvailable;
     bool exited = false;
+    bool unsavedAtEnd = false;
     // Nobody is there to read a message: the session is ending unattended.
     bool quiet = false;
     std::unique_ptr<InstanceLock> instanceLock;
+
+    // The reminder to hand in the month's report, to address.
+    MailContent reminderMail(const QString& address) const;
+    void setUpOverview();
+    void updateOverviewButtons();
+    groupdata::CalendarMonth reportCalendarMonth() const;
+    bool isListFiltered() const;
+    // The name typed into the search field, in the group file's code page;
+    // nothing when it holds a character no name can have.
+    std::optional<std::string> searchQuery = std::string();
+    // The report stored last in this run, with what it replaced.
+    struct StoredReport {
+        unsigned publisher;
+        groupdata::PublisherRecord before;
+        QString lastEntryBefore;
+    };
+    void rememberStoredReport(unsigned publisher, const groupdata::PublisherRecord& before,
+                              const QString& lastEntryBefore);
+    std::optional<StoredReport> undoableReport;
 };

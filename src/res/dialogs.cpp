@@ -33,7 +33,7 @@ const DialogTemplate aboutBox{
 const DialogTemplate mainDialog{
     res::IDD_MAIN,
     320,
-    213,
+    232,
     "Velddienst rapporten",
     "MS Sans Serif",
     10,
@@ -41,10 +41,10 @@ const DialogTemplate mainDialog{
     {
         {IDOK, K::DefPushButton, "OK", 138, 135, 171, 14, tabStop},
         {IDCANCEL, K::PushButton, "Afsluiten", 236, 177, 73, 13, tabStop},
-        {res::IDC_PUBLISHER_LIST, K::ListBox, "", 10, 10, 118, 139,
+        {res::IDC_PUBLISHER_LIST, K::ListBox, "", 10, 24, 118, 125,
          tabStop | LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER,
          "Verkondigers"},
-        {res::IDC_FILTER_NO_REPORT, K::AutoCheckBox, "Beperk lijst tot \"Geen bericht\"", 148, 107,
+        {res::IDC_FILTER_NO_REPORT, K::AutoCheckBox, "Beperk lijst tot \"Geen bericht\"", 148, 103,
          154, 10, tabStop},
         {IDC_STATIC, K::GroupBox, " Laatste invoer ", 10, 162, 118, 29, visible},
         {res::IDC_LAST_ENTRY, K::CentredText, "", 18, 175, 103, 9, visible},
@@ -64,6 +64,14 @@ const DialogTemplate mainDialog{
         {res::IDC_MAIL_REMINDER, K::PushButton, "", 137, 195, 172, 13, WS_TABSTOP},
         {res::IDC_PREVIEW_REMINDER, K::PushButton, "Voorbeeld van e-mail", 9, 195, 118, 13,
          WS_TABSTOP},
+        {res::IDC_SEARCH, K::Edit, "", 10, 10, 118, 12, tabStop | WS_BORDER | ES_AUTOHSCROLL,
+         "Zoek een naam"},
+        {res::IDC_FILTER_VISIT, K::AutoCheckBox, "Alleen onregelmatig en inactief", 148, 114, 154,
+         10, WS_TABSTOP},
+        {res::IDC_TOTALS, K::PushButton, "Maand&totalen", 9, 214, 72, 13, tabStop},
+        {res::IDC_CARD, K::PushButton, "Dienst&jaarkaart", 85, 214, 72, 13, tabStop},
+        {res::IDC_EXPORT_CSV, K::PushButton, "&Exporteer CSV", 161, 214, 72, 13, tabStop},
+        {res::IDC_REMIND_ALL, K::PushButton, "&Herinner allen", 237, 214, 72, 13, tabStop},
     }};
 
 const DialogTemplate reportDialog{

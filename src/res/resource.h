@@ -16,6 +16,7 @@ constexpr int IDR_MAINFRAME = 128;
 // System-menu command of the About box.
 constexpr unsigned IDM_ABOUTBOX = 16;
 constexpr unsigned IDM_RESTORE = 32;
+constexpr unsigned IDM_UNDO_REPORT = 48;
 
 // Main dialog controls.
 constexpr int IDC_OPEN_GROUP = 3;
@@ -32,6 +33,13 @@ constexpr int IDC_NEXT_PHONE = 1004;
 constexpr int IDC_HELP_BUTTON = 1005;
 constexpr int IDC_MAIL_REMINDER = 1006;
 constexpr int IDC_PREVIEW_REMINDER = 1007;
+// The overview of the group, from the main dialog.
+constexpr int IDC_SEARCH = 1010;
+constexpr int IDC_FILTER_VISIT = 1011;
+constexpr int IDC_TOTALS = 1012;
+constexpr int IDC_CARD = 1013;
+constexpr int IDC_EXPORT_CSV = 1014;
+constexpr int IDC_REMIND_ALL = 1015;
 
 // Report dialog controls.
 constexpr int IDC_REMARKS = 3;
@@ -131,6 +139,10 @@ constexpr unsigned IDS_RESTORE_COMMAND = 1527;
 constexpr unsigned IDS_NO_BACKUPS = 1529;
 constexpr unsigned IDS_BACKUP_LINE = 1531;
 constexpr unsigned IDS_BACKUP_REPORTS = 1532;
+constexpr unsigned IDS_NOT_FLUSHED = 1580;
+constexpr unsigned IDS_VANISHED_QUESTION = 1581;
+constexpr unsigned IDS_RECREATE_HERE = 1582;
+constexpr unsigned IDS_EMERGENCY_COPY_FOUND = 1583;
 constexpr unsigned IDS_YES = 1560;
 constexpr unsigned IDS_NO = 1561;
 constexpr unsigned IDS_NEXT_PHONE_NAME = 1562;
