@@ -2,7 +2,7 @@
 // many lines and as many buttons as the main window, closed once its first
 // frame is painted, the point at which the program's start-up is measured too.
 
-#include "platform/first_frame.h"
+#include "mainwin/first_frame.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 4; ++i)
         (new QLabel(QString("Tekst %1").arg(i), &dialog))->setGeometry(220, 320 + 20 * i, 200, 16);
     dialog.resize(480, 420);
-    platform::afterFirstFrame([&] { dialog.done(0); });
+    afterFirstFrame([&] { dialog.done(0); });
     return dialog.exec();
 }

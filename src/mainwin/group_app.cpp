@@ -1,7 +1,7 @@
 #include "mainwin/group_app.h"
 
+#include "mainwin/first_frame.h"
 #include "mainwin/main_dlg.h"
-#include "platform/first_frame.h"
 #include "platform/session_end.h"
 
 #include <QCoreApplication>
@@ -42,7 +42,7 @@ bool CGroupApp::InitInstance() {
     // Start-up measurements end the run once the window's first frame is
     // painted, without the exit sequence, so nothing is written.
     if (qEnvironmentVariableIsSet("DRAVO_QUIT_WHEN_SHOWN"))
-        platform::afterFirstFrame([&dlg] { dlg.EndDialog(platform::IDCANCEL); });
+        afterFirstFrame([&dlg] { dlg.EndDialog(platform::IDCANCEL); });
     dlg.DoModal();
     // Whoever started the program learns that entries did not reach their file.
     exitCode = dlg.unsavedAtExit() ? 1 : 0;

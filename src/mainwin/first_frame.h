@@ -11,8 +11,6 @@
 #include <functional>
 #include <utility>
 
-namespace platform {
-
 // Calls done from the event loop once the first top-level window has been
 // painted. Its paint event belongs to one repaint pass that ends with the
 // frame handed to the screen; the queued call runs after that pass.
@@ -35,5 +33,3 @@ inline void afterFirstFrame(std::function<void()> done) {
     };
     qApp->installEventFilter(new FirstPaint(std::move(done)));
 }
-
-} // namespace platform
