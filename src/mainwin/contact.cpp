@@ -26,6 +26,8 @@ void CMainDlg::OnDial() {
 
 void CMainDlg::OnPreviewReminder() {
     AfxMessageBox(ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth), MB_OK);
+    // Back to the list, so that Enter opens a report and not the preview again.
+    publisherList.SetFocus();
 }
 
 void CMainDlg::OnMailReminder() {
@@ -38,4 +40,5 @@ void CMainDlg::OnMailReminder() {
     reminder.subject = QStringLiteral("Report");
     reminder.body = ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth);
     sendMail(mailTransport(), reminder);
+    publisherList.SetFocus();
 }

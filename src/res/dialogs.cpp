@@ -64,6 +64,10 @@ const DialogTemplate mainDialog{
         {res::IDC_MAIL_REMINDER, K::PushButton, "", 137, 195, 172, 13, WS_TABSTOP},
         {res::IDC_PREVIEW_REMINDER, K::PushButton, "Voorbeeld van e-mail", 9, 195, 118, 13,
          WS_TABSTOP},
+        {res::IDC_OPEN_HINT, K::LeftText,
+         "Nog geen lijst geopend.\n\nKies \"Laad nieuwe lijst van secretaris\" en open het "
+         "bestand Groep.k09 dat je van de secretaris kreeg.",
+         144, 70, 160, 50, 0},
     }};
 
 const DialogTemplate reportDialog{

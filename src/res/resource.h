@@ -32,6 +32,7 @@ constexpr int IDC_NEXT_PHONE = 1004;
 constexpr int IDC_HELP_BUTTON = 1005;
 constexpr int IDC_MAIL_REMINDER = 1006;
 constexpr int IDC_PREVIEW_REMINDER = 1007;
+constexpr int IDC_OPEN_HINT = 1008;
 
 // Report dialog controls.
 constexpr int IDC_REMARKS = 3;
@@ -143,6 +144,11 @@ constexpr unsigned IDS_PRINTER_GONE = 1568;
 constexpr unsigned IDS_PRINTER_GONE_NO_OTHER = 1569;
 constexpr unsigned IDS_PRINTER_STOPPED = 1570;
 constexpr unsigned IDS_PRINT_REFUSED = 1571;
+constexpr unsigned IDS_FILE_NOT_GROUP = 1591;
+constexpr unsigned IDS_FILE_MISSING = 1592;
+constexpr unsigned IDS_FILE_NOT_REGULAR = 1593;
+constexpr unsigned IDS_FILE_UNREADABLE = 1594;
+constexpr unsigned IDS_ONE_FILE_ONLY = 1595;
 constexpr unsigned IDS_MAIL_LOAD_FAILED = 61840;
 constexpr unsigned IDS_MAIL_INVALID = 61841;
 constexpr unsigned IDS_MAIL_SEND_FAILED = 61842;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, unpacks it into a scratch root
 # and checks that a desktop finds the program, its icon, its desktop entry and
-# the group-file types in it.
+# the group-file types in it, and that lintian finds no error in it.
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)
@@ -37,4 +37,6 @@ grep -q '<glob pattern="\*.k19"/>' "$root/share/mime/packages/nl.dravo.Dravo.xml
 desktop-file-validate "$root/share/applications/nl.dravo.Dravo.desktop"
 appstreamcli validate --no-net "$root/share/metainfo/nl.dravo.Dravo.metainfo.xml" >/dev/null
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "package does not depend on Qt"
+# Debian's own check of the package: errors fail, warnings are shown.
+lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
 echo "package ok: $(basename "$deb"), $(stat -c %s "$deb") bytes"
