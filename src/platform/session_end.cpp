@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
+
+#include <cstdio>
 
 #include <array>
 #include <cerrno>
@@ -41,6 +44,25 @@ void runPendingAtExit() {
     end();
 }
 
+// The toolkit's Wayland plugin ends the process with _exit() when the
+// compositor goes away, which runs no exit handler. The warning it gives
+// just before is the last moment the exit sequence can run.
+QtMessageHandler handlerBefore = nullptr;
+
+void watchForLostCompositor(QtMsgType type, const QMessageLogContext& context,
+                            const QString& text) {
+    if (type == QtWarningMsg && text.startsWith("The Wayland connection") &&
+        QThread::isMainThread()) {
+        fprintf(stderr, "MAIN THREAD\n");
+        runPendingAtExit();
+    } else if (type == QtWarningMsg && text.startsWith("The Wayland connection"))
+        fprintf(stderr, "OTHER THREAD\n");
+    if (handlerBefore)
+        handlerBefore(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
+}
+
 } // namespace
 
 SessionEndWatch::SessionEndWatch(std::function<void()> endSession) : end(std::move(endSession)) {
@@ -73,10 +95,12 @@ SessionEndWatch::SessionEndWatch(std::function<void()> endSession) : end(std::mo
     if (!handlerRegistered)
         handlerRegistered = std::atexit(runPendingAtExit) == 0;
     pendingAtExit = &end;
+    handlerBefore = qInstallMessageHandler(watchForLostCompositor);
 }
 
 SessionEndWatch::~SessionEndWatch() {
     pendingAtExit = nullptr;
+    qInstallMessageHandler(handlerBefore);
     if (signalNotifier) {
         for (std::size_t i = 0; i < watchedSignals.size(); ++i)
             ::sigaction(watchedSignals[i], &previousActions[i], nullptr);

@@ -28,6 +28,27 @@ private slots:
                                               << "unknown option '-x'";
         QTest::newRow("pdf without files") << QStringList{"--print-pdf"} << 2 << ""
                                            << "usage: dravo --print-pdf OUT.pdf GROUP.k09";
+        // A file that cannot be opened is said before any window opens.
+        QTest::newRow("typing error") << QStringList{"Groe.k09"} << 1 << ""
+                                      << "dravo: Het bestand Groe.k09 bestaat niet.\n";
+        QTest::newRow("two files") << QStringList{"a.k09", "b.k09"} << 2 << ""
+                                   << "dravo: Geef één lijst van de secretaris op, niet a.k09, "
+                                      "b.k09.\n";
+        QTest::newRow("not a group file")
+            << QStringList{"Groep.txt"} << 1 << ""
+            << "dravo: Groep.txt is geen lijst van de secretaris: Dravo opent alleen bestanden "
+               "die op .k09 eindigen.\n";
+        QTest::newRow("a folder") << QStringList{"/"} << 1 << ""
+                                  << "dravo: / is geen lijst van de secretaris";
+        // The toolkit's own options are no unknown options: the file is what is wrong.
+        QTest::newRow("toolkit options")
+            << QStringList{"-style",         "fusion", "-reverse", "--stylesheet=x.qss",
+                           "-platformtheme", "gtk3",   "Weg.k09"}
+            << 1 << ""
+            << "dravo: Het bestand Weg.k09 bestaat niet.\n";
+        QTest::newRow("file after the end of options")
+            << QStringList{"--", "-style"} << 1 << ""
+            << "dravo: -style is geen lijst van de secretaris";
     }
     void answers() {
         QFETCH(QStringList, arguments);

@@ -81,6 +81,7 @@ private slots:
     void openingAnotherListSavesTheOldOne();
     void reportOnFilteredListRemovesLine_data();
     void reportOnFilteredListRemovesLine();
+    void storedReportEndsTheReminder();
     void enterOnEmptyListDoesNothing();
     void enteredReportReachesCaptionsAndFile();
 };
@@ -575,6 +576,34 @@ void PublisherListTest::reportOnFilteredListRemovesLine() {
             const QStringList parts = after[selectedAfter].split(", ");
             return parts[1] + ' ' + parts[0];
         }());
+}
+
+void PublisherListTest::storedReportEndsTheReminder() {
+    // With the whole list shown the line stays; its contact controls follow
+    // the stored report at once, without a move of the selection.
+    harness::MainWindow run;
+    CMainDlg& dlg = run.startWith(run.writeGroup("Groep.k09", listGroup()));
+    run.clickLine(1);
+    QVERIFY(run.shown(res::IDC_MAIL_REMINDER));
+    QVERIFY(run.shown(res::IDC_PREVIEW_REMINDER));
+    run.script.driveNextDialog([&](platform::CDialog& dialog) {
+        auto& report = static_cast<CReportDlg&>(dialog);
+        groupdata::PublisherRecord rec =
+            dlg.session.store().publisher(unsigned(report.publisherNumber));
+        rec.setParticipated(dlg.session.reportMonth, dlg.session.yearSlot, true);
+        dlg.session.store().replacePublisher(unsigned(report.publisherNumber), rec);
+        dialog.EndDialog(platform::IDOK);
+    });
+
+    QTest::keyClick(run.list(), Qt::Key_Return);
+
+    QCOMPARE(run.lines(), allLines);
+    QCOMPARE(run.list()->currentRow(), 1);
+    QVERIFY(!run.shown(res::IDC_MAIL_REMINDER));
+    QVERIFY(!run.shown(res::IDC_PREVIEW_REMINDER));
+    QCOMPARE(run.text(platform::IDOK), QString("Post - José Fernandes"));
+    QCOMPARE(run.text(res::IDC_PHONE_NUMBER), QString("06-87654321"));
+    QCOMPARE(run.focusAfterModal(), run.list());
 }
 
 void PublisherListTest::enterOnEmptyListDoesNothing() {
