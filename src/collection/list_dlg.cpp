@@ -100,15 +100,17 @@ void CListDlg::UpdatePageButtons() {
 
 namespace {
 
-// A column caption, right-aligned against its column's right line. A caption
-// wider than its column (a large desktop font) starts at the left line
-// instead and is cut at the right one: it never runs over a line.
+// A column caption, right-aligned 8 pixels before its column's right line. A
+// caption too wide for that (a narrow column, a large desktop font) is
+// centred in its column instead, and whatever is still too wide is cut at
+// the lines: it never runs over a line into the next column.
 void drawColumnCaption(CDC* dc, const QString& caption, int left, int right, int y, int bottom) {
     const int cxB = GetSystemMetrics(SM_CXBORDER);
-    const RECT column{left + cxB, y, right - cxB, bottom};
+    const RECT column{left + cxB, y, right, bottom};
     const bool fits = dc->GetTextExtent(caption).width() <= right - 8 * cxB - (left + 2 * cxB);
-    dc->SetTextAlign(fits ? TA_RIGHT : TA_LEFT);
-    dc->ExtTextOut(fits ? right - 8 * cxB : left + 2 * cxB, y, ETO_CLIPPED, &column, caption);
+    dc->SetTextAlign(fits ? TA_RIGHT : TA_CENTER);
+    dc->ExtTextOut(fits ? right - 8 * cxB : (left + right + cxB) / 2, y, ETO_CLIPPED, &column,
+                   caption);
 }
 
 // The bottom of a row's tick box: offset below the row's top line, moved up

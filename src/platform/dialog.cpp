@@ -203,9 +203,6 @@ bool CDialog::createWindow(CDialog* ownerDialog) {
     if (templ->style & WS_SYSMENU)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     win.setWindowFlags(flags);
-    // The dialogs are worked by keyboard: the control that has the focus
-    // shows it from the start, not only once a key has moved it.
-    win.setAttribute(Qt::WA_KeyboardFocusChange);
     if ((templ->style & WS_SYSMENU) && systemMenu.items().empty())
         systemMenu.AppendMenu(CMenu::MF_STRING, SC_CLOSE, "Close\tAlt+F4");
     win.setWindowTitle(QString::fromUtf8(templ->caption ? templ->caption : ""));

@@ -70,6 +70,18 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+bool DialogWindow::event(QEvent* event) {
+    // The dialogs are worked by keyboard: the control that has the focus
+    // shows it as soon as the window has the keyboard, not only once a key
+    // has moved the focus.
+    if (event->type() == QEvent::WindowActivate) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = focusWidget())
+            focused->update();
+    }
+    return QDialog::event(event);
+}
+
 void DialogWindow::closeEvent(QCloseEvent* event) {
     // The close box and Alt+F4 are the system menu's Close: the dialog decides.
     event->ignore();

@@ -17,6 +17,7 @@ public:
     bool moveFocus(bool forward) { return focusNextPrevChild(forward); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -2,17 +2,18 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QThread>
 
-#include <cstdio>
-
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,18 +46,34 @@ void runPendingAtExit() {
 }
 
 // The toolkit's Wayland plugin ends the process with _exit() when the
-// compositor goes away, which runs no exit handler. The warning it gives
-// just before is the last moment the exit sequence can run.
+// compositor goes away, which runs no exit handler. The warning it gives just
+// before, from its event thread, is the last moment: the exit sequence runs on
+// the user-interface thread meanwhile, which that thread waits for (a while at
+// most, should the user-interface thread be stuck).
 QtMessageHandler handlerBefore = nullptr;
+constexpr int lostCompositorWaitMs = 5000;
+
+void runPendingOnInterfaceThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        runPendingAtExit();
+        return;
+    }
+    auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        app,
+        [done] {
+            runPendingAtExit();
+            done->release();
+        },
+        Qt::QueuedConnection);
+    done->tryAcquire(1, lostCompositorWaitMs);
+}
 
 void watchForLostCompositor(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
-    if (type == QtWarningMsg && text.startsWith("The Wayland connection") &&
-        QThread::isMainThread()) {
-        fprintf(stderr, "MAIN THREAD\n");
-        runPendingAtExit();
-    } else if (type == QtWarningMsg && text.startsWith("The Wayland connection"))
-        fprintf(stderr, "OTHER THREAD\n");
+    if (type == QtWarningMsg && text.startsWith("The Wayland connection") && pendingAtExit)
+        runPendingOnInterfaceThread();
     if (handlerBefore)
         handlerBefore(type, context, text);
     else

@@ -50,12 +50,14 @@ bool tickAt(const std::vector<DrawCall>& calls, int x, int y) {
     return false;
 }
 
-bool boxAt(const std::vector<DrawCall>& calls, int x, int y) {
+// The bottom of the tick box whose right edge is at x and which lies wholly
+// inside the row from rowTop, clear of the row's lines; -1 when there is none.
+int boxBottomInRow(const std::vector<DrawCall>& calls, int x, int rowTop, int rowH) {
     for (const DrawCall& call : calls)
-        if (call.kind == DrawCall::Line && call.x1 == x && call.y1 == y && call.x2 == x - 96 / 9 &&
-            call.y2 == y)
-            return true;
-    return false;
+        if (call.kind == DrawCall::Line && call.x1 == x && call.x2 == x - 96 / 9 &&
+            call.y1 == call.y2 && call.y1 - 96 / 9 > rowTop && call.y1 < rowTop + rowH)
+            return call.y1;
+    return -1;
 }
 
 } // namespace
@@ -162,9 +164,10 @@ void CollectionViewTest::captions() {
             int x;
             unsigned align;
         };
+        // "de dienst" is wider than its column less the margin: it is centred.
         const Expected expected[] = {
             {"Naam", 2, platform::TA_LEFT},
-            {"de dienst", page.x[1] - 8, platform::TA_RIGHT},
+            {"de dienst", (page.x[0] + page.x[1] + 1) / 2, platform::TA_CENTER},
             {"Bs", page.x[2] - 8, platform::TA_RIGHT},
             {"HPio", page.x[3] - 8, platform::TA_RIGHT},
             {"Uren", page.x[4] - 8, platform::TA_RIGHT},
@@ -176,6 +179,17 @@ void CollectionViewTest::captions() {
             QVERIFY2(call, qPrintable(e.text));
             QCOMPARE(call->text, e.text);
             QCOMPARE(call->align, e.align);
+        }
+        // The column captions are cut at their column's lines.
+        for (int k = 1; k <= 4; ++k) {
+            const DrawCall* call = nullptr;
+            for (const DrawCall& c : calls)
+                if (c.kind == DrawCall::Text && c.y1 == 1 && c.x1 > page.x[k - 1] &&
+                    c.x1 <= page.x[k])
+                    call = &c;
+            QVERIFY(call && call->clipped);
+            QVERIFY(call->clip.left > page.x[k - 1]);
+            QCOMPARE(call->clip.right, page.x[k]);
         }
         // The header band, the five column lines and the lines under the
         // header and under each of the eighteen rows.
@@ -273,9 +287,10 @@ void CollectionViewTest::rowContents() {
         QCOMPARE(name->text, QString("Zoë Jansen"));
         QCOMPARE(name->align, platform::TA_LEFT);
 
-        const int tickY = (row + 1) * page.rowH + 13;
-        QVERIFY(boxAt(calls, page.x[1] - 20, tickY));
-        QVERIFY(boxAt(calls, page.x[3] - 20, tickY));
+        const int rowTop = (row + 1) * page.rowH;
+        const int tickY = boxBottomInRow(calls, page.x[1] - 20, rowTop, page.rowH);
+        QVERIFY(tickY > 0);
+        QCOMPARE(boxBottomInRow(calls, page.x[3] - 20, rowTop, page.rowH), tickY);
         QCOMPARE(tickAt(calls, page.x[1] - 20, tickY), participated);
         QCOMPARE(tickAt(calls, page.x[3] - 20, tickY), auxiliary);
 
@@ -359,22 +374,27 @@ void CollectionViewTest::longNameStaysInItsColumn() {
     });
 }
 
-// No caption runs over the line on its left, at the dialog's own font and at
-// a larger one.
+// No caption runs over the line on its left.
 void CollectionViewTest::captionsStayInTheirColumns() {
     ListBench bench(listharness::numberedGroup(3, 2));
     bench.withList([&](CListDlg& list) {
         QImage page;
         paintedCalls(list, &page);
         const Page geometry(list);
-        for (int k = 0; k < 4; ++k) {
-            int dark = 0;
-            // Just left of each column line, in the header band: the caption
-            // of the column on the left ends 8 pixels before it.
+        // Left of the first column line, where "Naam" is far away, nothing of
+        // "de dienst" shows.
+        int dark = 0;
+        for (int y = 1; y < geometry.rowH; ++y)
+            for (int x = geometry.x[0] - 12; x < geometry.x[0]; ++x)
+                dark += qGray(page.pixel(x, y)) < 100;
+        QCOMPARE(dark, 0);
+        // Each column shows something of its caption.
+        for (int k = 1; k <= 4; ++k) {
+            int inColumn = 0;
             for (int y = 1; y < geometry.rowH; ++y)
-                for (int x = geometry.x[k] - 4; x < geometry.x[k]; ++x)
-                    dark += qGray(page.pixel(x, y)) < 100;
-            QVERIFY2(dark == 0, qPrintable(QString("column line %1").arg(k)));
+                for (int x = geometry.x[k - 1] + 1; x < geometry.x[k]; ++x)
+                    inColumn += qGray(page.pixel(x, y)) < 100;
+            QVERIFY2(inColumn > 0, qPrintable(QString("column %1").arg(k)));
         }
     });
 }

@@ -169,12 +169,16 @@ void PublisherListTest::captionsAndCounts() {
 void PublisherListTest::emptyStatesHideTheListButtons() {
     harness::MainWindow run;
     run.writeSettings("", "Zoë Jansen");
-    // A start-up file that does not exist: an empty group for the computed month.
+    // A start-up file that does not exist is said; the window opens without
+    // a list and says how to open one.
+    run.script.answerMessageBox(platform::IDOK);
     run.startWith(run.path("Weg.k09"), dateOf(2025, 6, 2));
-    QCOMPARE(run.title(), QString("Mei-bericht - Groep 0 "));
-    QCOMPARE(run.text(res::IDC_MISSING_COUNT), QString("Ontbrekende Mei Rapoporten = 0"));
-    QCOMPARE(run.text(res::IDC_PUBLISHER_COUNT), QString("Verkondigers = 0"));
-    QCOMPARE(run.text(res::IDC_LAST_ENTRY), QString("Zoë Jansen"));
+    QCOMPARE(run.script.takeMessageTexts(),
+             QStringList{"Het bestand " + run.path("Weg.k09") + " bestaat niet."});
+    QCOMPARE(run.title(), QString("Velddienst rapporten"));
+    QCOMPARE(run.text(res::IDC_MISSING_COUNT), QString());
+    QCOMPARE(run.text(res::IDC_PUBLISHER_COUNT), QString());
+    QVERIFY(run.shown(res::IDC_OPEN_HINT));
     QVERIFY(run.lines().isEmpty());
     for (int id : {res::IDC_SEND_ADDITIONS, res::IDC_VIEW_LIST, res::IDC_FILTER_NO_REPORT})
         QVERIFY2(!run.shown(id), qPrintable(QString::number(id)));
@@ -190,6 +194,7 @@ void PublisherListTest::emptyStatesHideTheListButtons() {
     run.script.answerFileDialog(run.writeGroup("Compleet.k09", complete));
     run.click(res::IDC_OPEN_GROUP);
     QVERIFY(run.lines().isEmpty());
+    QVERIFY(!run.shown(res::IDC_OPEN_HINT));
     QCOMPARE(run.text(res::IDC_PUBLISHER_COUNT), QString("Verkondigers = 2"));
     QVERIFY(!run.shown(res::IDC_SEND_ADDITIONS));
     QVERIFY(!run.shown(res::IDC_VIEW_LIST));

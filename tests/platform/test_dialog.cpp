@@ -212,7 +212,7 @@ private slots:
         QStyle::State state;
         script.driveNextDialog([&state](CDialog& d) {
             d.window()->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(d.window()));
+            QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == d.window(); }));
             QStyleOption option;
             option.initFrom(d.window()->focusWidget());
             state = option.state;
