@@ -18,7 +18,8 @@ for f in bin/dravo \
          share/applications/nl.dravo.Dravo.desktop \
          share/mime/packages/nl.dravo.Dravo.xml \
          share/metainfo/nl.dravo.Dravo.metainfo.xml \
-         share/icons/hicolor/scalable/apps/nl.dravo.Dravo.svg; do
+         share/icons/hicolor/scalable/apps/nl.dravo.Dravo.svg \
+         share/doc/dravo/copyright share/doc/dravo/changelog.gz share/man/man1/dravo.1.gz; do
     [ -s "$root/$f" ] || fail "missing $f"
 done
 for size in 16 32 48 64 128 256; do
@@ -38,5 +39,5 @@ desktop-file-validate "$root/share/applications/nl.dravo.Dravo.desktop"
 appstreamcli validate --no-net "$root/share/metainfo/nl.dravo.Dravo.metainfo.xml" >/dev/null
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "package does not depend on Qt"
 # Debian's own check of the package: errors fail, warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 echo "package ok: $(basename "$deb"), $(stat -c %s "$deb") bytes"
