@@ -37,6 +37,8 @@ QMessageBox::Icon iconFor(unsigned type) {
 // goes into a scroll area of part of the screen's height, so the box and its
 // button stay on the screen.
 void fitOnScreen(QMessageBox& box, QWidget* owner) {
+    // Measured in the font it will be shown in (a style sheet's, too).
+    box.ensurePolished();
     auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();

@@ -254,10 +254,10 @@ private slots:
         });
         QCOMPARE(AfxMessageBox(text, MB_OK | MB_ICONINFORMATION), int(IDOK));
         QApplication::setFont(before);
-        QCOMPARE(scrolls, longText);
         QVERIFY(boxHeight > 0);
         QVERIFY2(boxHeight <= QGuiApplication::primaryScreen()->availableGeometry().height(),
                  qPrintable(QString::number(boxHeight)));
+        QCOMPARE(scrolls, longText);
     }
 
 private:
