@@ -30,6 +30,9 @@ done
 [ -x "$root/bin/dravo" ] || fail "program not executable"
 file "$root/bin/dravo" | grep -q ', stripped' || fail "program not stripped"
 grep -q '^Exec=dravo %f$' "$root/share/applications/nl.dravo.Dravo.desktop" || fail "Exec line"
+# The window class the program gives its windows, so the launcher knows them.
+grep -qx 'StartupWMClass=dravo' "$root/share/applications/nl.dravo.Dravo.desktop" ||
+    fail "StartupWMClass"
 # The program opens group files only; the additions type is there for its icon.
 grep -qx 'MimeType=application/x-dravo-group;' "$root/share/applications/nl.dravo.Dravo.desktop" ||
     fail "MimeType"

@@ -16,6 +16,16 @@ private slots:
                               << "";
         QTest::newRow("short help") << QStringList{"-h"} << 0 << "--print-pdf OUT.pdf"
                                     << "";
+        // The help tells when the file is written, and where settings and backups are.
+        QTest::newRow("help on saving")
+            << QStringList{"--help"} << 0 << "Each stored report is written into the group file"
+            << "";
+        QTest::newRow("help on settings")
+            << QStringList{"--help"} << 0 << "($XDG_CONFIG_HOME/dravo.ini, by default"
+            << "";
+        QTest::newRow("help on backups")
+            << QStringList{"--help"} << 0 << "($XDG_DATA_HOME/dravo/backups, by default"
+            << "";
         QTest::newRow("help wins over a file")
             << QStringList{"Groep.k09", "--help"} << 0 << "Options:"
             << "";
@@ -70,6 +80,22 @@ private slots:
             QCOMPARE(stderrText, QString());
         else
             QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
+    }
+
+    // The help names the folders this run would use, the XDG variables heeded.
+    void helpNamesTheRealFolders() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", dir.filePath("instellingen"));
+        environment.insert("XDG_DATA_HOME", dir.filePath("gegevens"));
+        QProcess dravo;
+        dravo.setProcessEnvironment(environment);
+        dravo.start(qEnvironmentVariable("DRAVO_BINARY_DIR") + "/dravo", {"--help"});
+        QVERIFY(dravo.waitForFinished(30000));
+        const QString help = QString::fromLocal8Bit(dravo.readAllStandardOutput());
+        QVERIFY2(help.contains("Settings:  " + dir.filePath("instellingen/dravo.ini") + "\n"),
+                 qPrintable(help));
+        QVERIFY2(help.contains("Backups:   " + dir.filePath("gegevens/dravo/backups") + "\n"),
+                 qPrintable(help));
     }
 
     // Without any display the program says so once and ends, instead of the

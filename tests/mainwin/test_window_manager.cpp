@@ -98,8 +98,13 @@ private slots:
         for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
             if (line.startsWith("check "))
                 checks << line.mid(6);
-        const QStringList expected{"start ok",  "preview ok",     "report-focus-frame ok",
-                                   "report ok", "window-menu ok", "window-menu-closed ok",
+        const QStringList expected{"start ok",
+                                   "desktop-entry ok",
+                                   "preview ok",
+                                   "report-focus-frame ok",
+                                   "report ok",
+                                   "window-menu ok",
+                                   "window-menu-closed ok",
                                    "print ok"};
         QVERIFY2(checks == expected, qPrintable(out + err));
 

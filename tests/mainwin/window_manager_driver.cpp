@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
         auto* list = qobject_cast<QListWidget*>(main.GetDlgItem(res::IDC_PUBLISHER_LIST)->widget());
         report("start", waitActive(window) && QApplication::focusWidget() == list,
                "focus on " + nameOf(QApplication::focusWidget()));
+        // The names the desktop matches the window to its desktop entry by:
+        // Wayland's application id and the X11 window class (StartupWMClass).
+        report("desktop-entry",
+               QGuiApplication::desktopFileName() == "nl.dravo.Dravo" &&
+                   QCoreApplication::applicationName() == "dravo",
+               QGuiApplication::desktopFileName() + ' ' + QCoreApplication::applicationName());
         QTest::keyClick(list, Qt::Key_Down);
 
         // The reminder's preview, from its button by keyboard; the box is the desktop's.
