@@ -1,5 +1,8 @@
 // The program's command line, run as a user runs it.
 
+#include "groupdata/unprivileged_child.h"
+#include "mainwin/group_file_check.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -80,6 +83,30 @@ private slots:
             QCOMPARE(stderrText, QString());
         else
             QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
+    }
+
+    // A file the user may not read is said as such, before any window opens.
+    void unreadableFileIsSaid() {
+        UnprivilegedUser user{};
+        if (!unprivilegedUser(user))
+            QSKIP("no unprivileged user to run as");
+        QTemporaryDir folder;
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther));
+        const QString path = folder.filePath("Geheim.k09");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        if (::geteuid() != 0)
+            QSKIP("the file is the user's own; only root can make one the user may not read");
+        const QString expected = "Het bestand " + path + " kan niet worden gelezen.";
+        const int status =
+            runAsUser(user, [&] { return groupFileProblem(path) == expected ? 0 : 1; });
+        if (status == childCannotRun)
+            QSKIP("cannot become the unprivileged user");
+        QCOMPARE(status, 0);
     }
 
     // The help names the folders this run would use, the XDG variables heeded.
