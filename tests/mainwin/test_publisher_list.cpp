@@ -53,6 +53,18 @@ void clickFilter(harness::MainWindow& run) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
+// The next report dialog stores a report for its publisher: took part.
+void commitNextReport(harness::MainWindow& run, CMainDlg& dlg) {
+    run.script.driveNextDialog([&dlg](platform::CDialog& dialog) {
+        auto& report = static_cast<CReportDlg&>(dialog);
+        groupdata::PublisherRecord rec =
+            dlg.session.store().publisher(unsigned(report.publisherNumber));
+        rec.setParticipated(dlg.session.reportMonth, dlg.session.yearSlot, true);
+        dlg.session.store().replacePublisher(unsigned(report.publisherNumber), rec);
+        dialog.EndDialog(platform::IDOK);
+    });
+}
+
 } // namespace
 
 class PublisherListTest : public QObject {
@@ -562,15 +574,7 @@ void PublisherListTest::reportOnFilteredListRemovesLine() {
     CMainDlg& dlg = run.startWith(run.writeGroup("Groep.k09", listGroup()));
     clickFilter(run);
     run.clickLine(line);
-    // The report dialog commits a report for its publisher.
-    run.script.driveNextDialog([&](platform::CDialog& dialog) {
-        auto& report = static_cast<CReportDlg&>(dialog);
-        groupdata::PublisherRecord rec =
-            dlg.session.store().publisher(unsigned(report.publisherNumber));
-        rec.setParticipated(dlg.session.reportMonth, dlg.session.yearSlot, true);
-        dlg.session.store().replacePublisher(unsigned(report.publisherNumber), rec);
-        dialog.EndDialog(platform::IDOK);
-    });
+    commitNextReport(run, dlg);
 
     QTest::keyClick(run.list(), Qt::Key_Return);
 
@@ -591,14 +595,7 @@ void PublisherListTest::storedReportEndsTheReminder() {
     run.clickLine(1);
     QVERIFY(run.shown(res::IDC_MAIL_REMINDER));
     QVERIFY(run.shown(res::IDC_PREVIEW_REMINDER));
-    run.script.driveNextDialog([&](platform::CDialog& dialog) {
-        auto& report = static_cast<CReportDlg&>(dialog);
-        groupdata::PublisherRecord rec =
-            dlg.session.store().publisher(unsigned(report.publisherNumber));
-        rec.setParticipated(dlg.session.reportMonth, dlg.session.yearSlot, true);
-        dlg.session.store().replacePublisher(unsigned(report.publisherNumber), rec);
-        dialog.EndDialog(platform::IDOK);
-    });
+    commitNextReport(run, dlg);
 
     QTest::keyClick(run.list(), Qt::Key_Return);
 
