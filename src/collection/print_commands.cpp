@@ -1,6 +1,7 @@
 // The list dialog's print-setup and print commands.
 
 #include "collection/list_dlg.h"
+#include "collection/print_job.h"
 #include "collection/print_list.h"
 #include "platform/message_box.h"
 #include "platform/print_spooler.h"
@@ -81,6 +82,25 @@ bool queueReady(QPrinter& printer) {
 
 } // namespace
 
+QPrinter* readyJobPrinter() {
+    QPrinter* printer = jobPrinter();
+    if (!printer) {
+        AfxMessageBox("No Printer", MB_OK);
+        return nullptr;
+    }
+    return queueReady(*printer) ? printer : nullptr;
+}
+
+void reportRefusedJob(QPrinter& printer) {
+    // The queue may still refuse the finished job (one that does not accept
+    // jobs, or that went away just now); the toolkit does not tell.
+    const bool queued = printsToQueue(printer);
+    if (printer.printerState() == QPrinter::Error || (queued && !lastSpoolerError().isEmpty()))
+        AfxMessageBox(AfxFormatString1(res::IDS_PRINT_REFUSED,
+                                       queued ? printer.printerName() : printer.outputFileName()),
+                      MB_OK);
+}
+
 void CListDlg::OnPrintSetup() {
     CWinApp* app = AfxGetApp();
     if (!app)
@@ -95,12 +115,8 @@ void CListDlg::OnPrintSetup() {
 }
 
 void CListDlg::OnPrint() {
-    QPrinter* printer = jobPrinter();
-    if (!printer) {
-        AfxMessageBox("No Printer", MB_OK);
-        return;
-    }
-    if (!queueReady(*printer))
+    QPrinter* printer = readyJobPrinter();
+    if (!printer)
         return;
     PrintCaptions captions;
     const PrintOutcome outcome = printCollectionList(*printer, source, captions);
@@ -110,11 +126,5 @@ void CListDlg::OnPrint() {
     }
     nameCaption = captions.name;
     phoneCaption = captions.phone;
-    // The queue may still refuse the finished job (one that does not accept
-    // jobs, or that went away just now); the toolkit does not tell.
-    const bool queued = printsToQueue(*printer);
-    if (printer->printerState() == QPrinter::Error || (queued && !lastSpoolerError().isEmpty()))
-        AfxMessageBox(AfxFormatString1(res::IDS_PRINT_REFUSED,
-                                       queued ? printer->printerName() : printer->outputFileName()),
-                      MB_OK);
+    reportRefusedJob(*printer);
 }

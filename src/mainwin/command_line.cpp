@@ -3,6 +3,7 @@
 #include "collection/print_pdf_command.h"
 #include "mainwin/group_app.h"
 #include "mainwin/group_file_check.h"
+#include "overview/overview_commands.h"
 #include "platform/message_box.h"
 #include "platform/win_app.h"
 #include "res/resource.h"
@@ -26,8 +27,12 @@ QByteArray programName(char** argv) {
 void printUsage(std::FILE* out, const QByteArray& name) {
     std::fprintf(out,
                  "Usage: %s [GROUP.k09]\n"
-                 "       %s --print-pdf OUT.pdf GROUP.k09\n",
-                 name.constData(), name.constData());
+                 "       %s --print-pdf OUT.pdf GROUP.k09\n"
+                 "       %s --totals GROUP.k09\n"
+                 "       %s --export-csv OUT.csv GROUP.k09\n"
+                 "       %s --print-cards OUT.pdf GROUP.k09\n",
+                 name.constData(), name.constData(), name.constData(), name.constData(),
+                 name.constData());
 }
 
 // Where this program keeps its settings, as the run about to start would.
@@ -48,6 +53,11 @@ void printHelp(const QByteArray& name) {
                 "Options:\n"
                 "  --print-pdf OUT.pdf GROUP.k09  print the collection list of GROUP.k09 to\n"
                 "                                 OUT.pdf, without a window, and exit\n"
+                "  --totals GROUP.k09             print the month's totals and exit\n"
+                "  --export-csv OUT.csv GROUP.k09 write the month's reports as CSV and exit\n"
+                "  --print-cards OUT.pdf GROUP.k09\n"
+                "                                 print every publisher's record card of\n"
+                "                                 the service year to OUT.pdf and exit\n"
                 "  -h, --help                     show this help and exit\n"
                 "  --version                      show the version and exit\n"
                 "  --                             end of options; the next argument is a file\n"
@@ -121,6 +131,8 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
     }
     if (isPrintPdfCommand(argc, argv))
         return runPrintPdfCommand(argc, argv);
+    if (isOverviewCommand(argc, argv))
+        return runOverviewCommand(argc, argv);
 
     QStringList files;
     bool platformNamed = false;

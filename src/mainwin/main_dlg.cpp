@@ -77,6 +77,12 @@ const MessageMap& CMainDlg::GetMessageMap() const {
         ON_BN_CLICKED(res::IDC_MAIL_REMINDER, &CMainDlg::OnMailReminder),
         ON_LBN_DBLCLK(res::IDC_PUBLISHER_LIST, &CMainDlg::OnDblclkPublisherList),
         ON_BN_CLICKED(res::IDC_PREVIEW_REMINDER, &CMainDlg::OnPreviewReminder),
+        ON_NOTIFICATION(EN_CHANGE, res::IDC_SEARCH, &CMainDlg::OnSearchChanged),
+        ON_BN_CLICKED(res::IDC_FILTER_VISIT, &CMainDlg::OnVisitFilterClicked),
+        ON_BN_CLICKED(res::IDC_TOTALS, &CMainDlg::OnShowTotals),
+        ON_BN_CLICKED(res::IDC_CARD, &CMainDlg::OnShowCard),
+        ON_BN_CLICKED(res::IDC_EXPORT_CSV, &CMainDlg::OnExportCsv),
+        ON_BN_CLICKED(res::IDC_REMIND_ALL, &CMainDlg::OnMailAllReminders),
     };
     return map;
 }
@@ -87,6 +93,8 @@ bool CMainDlg::OnInitDialog() {
     if (dialogTemplate()->style & WS_SYSMENU) {
         CMenu* menu = GetSystemMenu();
         menu->AppendMenu(CMenu::MF_SEPARATOR);
+        menu->AppendMenu(CMenu::MF_STRING, res::IDM_UNDO_REPORT,
+                         "Laatste rapport &ongedaan maken\tCtrl+Z");
         menu->AppendMenu(CMenu::MF_STRING, res::IDM_RESTORE, ResString(res::IDS_RESTORE_COMMAND));
         const QString about = ResString(res::IDS_ABOUTBOX);
         if (!about.isEmpty()) {
@@ -95,6 +103,7 @@ bool CMainDlg::OnInitDialog() {
         }
     }
     window()->installEventFilter(new AboutKey(*this, window()));
+    setUpOverview();
     plainOkCaption = GetDlgItemText(IDOK);
     SetIcon(appIcon, true);
     SetIcon(appIcon, false);
@@ -156,6 +165,8 @@ void CMainDlg::showOpenHint() {
 }
 
 void CMainDlg::showGroupFile(const QString& path) {
+    // A report stored into the list shown so far cannot be taken back from another.
+    undoableReport.reset();
     const groupdata::StoreError error = session.loadGroupFile(toStorePath(path));
     showStoreError(error);
     FillPublisherList();
@@ -166,8 +177,7 @@ void CMainDlg::FillPublisherList() {
     publisherList.ResetContent();
     int count = 0;
     for (unsigned p = 1; p <= store().publisherCount(); ++p) {
-        if (filterNoReport != 0 &&
-            !store().isReportMissing(p, session.reportMonth, session.yearSlot))
+        if (!isListed(p))
             continue;
         // Inserted by position: the list keeps the file's order despite its sort style.
         publisherList.InsertString(count, session.displayText(p, true));
@@ -257,6 +267,7 @@ void CMainDlg::UpdateCaptions() {
     GetDlgItem(res::IDC_VIEW_LIST)->ShowWindow(listShow);
     GetDlgItem(res::IDC_FILTER_NO_REPORT)
         ->ShowWindow(store().publisherCount() != 0 ? SW_SHOW : SW_HIDE);
+    updateOverviewButtons();
 }
 
 void CMainDlg::OnFilterClicked() {
@@ -271,10 +282,12 @@ void CMainDlg::OnOK() {
     if (!rememberSelectedLine())
         return;
 
+    const auto publisher = unsigned(publisherList.GetItemData(selectedItem));
+    const groupdata::PublisherRecord before = store().publisher(publisher);
+    const QString lastEntryBefore = session.lastEntry;
     std::unique_ptr<CReportDlg> report;
     try {
-        report = std::make_unique<CReportDlg>(session,
-                                              unsigned(publisherList.GetItemData(selectedItem)));
+        report = std::make_unique<CReportDlg>(session, publisher);
     } catch (const std::bad_alloc&) {
         OnCancel();
         return;
@@ -284,10 +297,11 @@ void CMainDlg::OnOK() {
     // A stored report goes to the disk at once: a crash, a power cut or a
     // logout later in the evening must not take it along.
     if (committed) {
+        rememberStoredReport(publisher, before, lastEntryBefore);
         UpdateCaptions();
         saveLoadedGroup();
     }
-    if (filterNoReport != 0) {
+    if (isListFiltered()) {
         FillPublisherList();
         return;
     }
@@ -370,6 +384,8 @@ void CMainDlg::OnSysCommand(unsigned id, long param) {
         showAboutBox();
     else if ((id & 0xFFF0u) == res::IDM_RESTORE)
         OnRestoreBackup();
+    else if ((id & 0xFFF0u) == res::IDM_UNDO_REPORT)
+        OnUndoLastReport();
     else
         CDialog::OnSysCommand(id, param);
 }

@@ -3,7 +3,9 @@
 // missing reports, and the buttons that open every other dialog. It owns the
 // session of the run and hands it to the dialogs it opens.
 
+#include "groupdata/group_overview.h"
 #include "groupdata/group_store.h"
+#include "mail/mail_content.h"
 #include "mainwin/front_request.h"
 #include "mainwin/instance_lock.h"
 #include "platform/controls.h"
@@ -66,6 +68,22 @@ public:
     // Whether the exit sequence has run.
     bool exitDone() const { return exited; }
 
+    // The overview of the group (overview_handlers.cpp).
+    void OnShowTotals();
+    void OnShowCard();
+    void OnExportCsv();
+    void OnSearchChanged();
+    void OnVisitFilterClicked();
+    // Puts the publisher of the report stored last back as before it, once.
+    void OnUndoLastReport();
+    // Mails the reminder to every publisher still missing who has an address.
+    void OnMailAllReminders();
+    void focusSearch();
+    void clearSearch();
+    // Whether the list shows publisher under its filters and search.
+    bool isListed(unsigned publisher) const;
+    int filterVisit = 0;
+
     platform::CListBox publisherList;
     int filterNoReport = 0;
     int selectedItem = 0;
@@ -107,4 +125,23 @@ private:
     // Brings this window forward when the program is started again on its file.
     void listenForFrontRequests(const QString& socket);
     std::unique_ptr<FrontRequestListener> frontRequests;
+
+    // The reminder to hand in the month's report, to address.
+    MailContent reminderMail(const QString& address) const;
+    void setUpOverview();
+    void updateOverviewButtons();
+    groupdata::CalendarMonth reportCalendarMonth() const;
+    bool isListFiltered() const;
+    // The name typed into the search field, in the group file's code page;
+    // nothing when it holds a character no name can have.
+    std::optional<std::string> searchQuery = std::string();
+    // The report stored last in this run, with what it replaced.
+    struct StoredReport {
+        unsigned publisher;
+        groupdata::PublisherRecord before;
+        QString lastEntryBefore;
+    };
+    void rememberStoredReport(unsigned publisher, const groupdata::PublisherRecord& before,
+                              const QString& lastEntryBefore);
+    std::optional<StoredReport> undoableReport;
 };

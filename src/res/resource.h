@@ -16,6 +16,7 @@ constexpr int IDR_MAINFRAME = 128;
 // System-menu command of the About box.
 constexpr unsigned IDM_ABOUTBOX = 16;
 constexpr unsigned IDM_RESTORE = 32;
+constexpr unsigned IDM_UNDO_REPORT = 48;
 
 // Main dialog controls.
 constexpr int IDC_OPEN_GROUP = 3;
@@ -33,6 +34,13 @@ constexpr int IDC_HELP_BUTTON = 1005;
 constexpr int IDC_MAIL_REMINDER = 1006;
 constexpr int IDC_PREVIEW_REMINDER = 1007;
 constexpr int IDC_OPEN_HINT = 1008;
+// The overview of the group, from the main dialog.
+constexpr int IDC_SEARCH = 1010;
+constexpr int IDC_FILTER_VISIT = 1011;
+constexpr int IDC_TOTALS = 1012;
+constexpr int IDC_CARD = 1013;
+constexpr int IDC_EXPORT_CSV = 1014;
+constexpr int IDC_REMIND_ALL = 1015;
 
 // Report dialog controls.
 constexpr int IDC_REMARKS = 3;

@@ -3,6 +3,7 @@
 
 #include "pdf_reader.h"
 #include "support/file_bytes.h"
+#include "support/headless_run.h"
 
 #include "fixtures/group_fixture.h"
 
@@ -21,11 +22,6 @@ using fixture::Cell;
 using fixture::Publisher;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString errors;
-};
 
 // The year slot a run started today uses for a list of a month other than
 // January: that of the year of the month before today's.
@@ -48,7 +44,7 @@ private slots:
     void badInput();
 
 private:
-    Run dravo(const QStringList& arguments);
+    HeadlessRun dravo(const QStringList& arguments);
     QString writeGroup(const QString& name, const fixture::Group& group);
 
     QTemporaryDir dir;
@@ -63,24 +59,8 @@ void PrintPdfCommandTest::initTestCase() {
         QSKIP("poppler-utils (pdftotext, pdfinfo) are not installed");
 }
 
-Run PrintPdfCommandTest::dravo(const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // No display at all, and a home of its own to show the settings stay untouched.
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(name);
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    environment.insert("XDG_RUNTIME_DIR", home.path());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dir.path());
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
+HeadlessRun PrintPdfCommandTest::dravo(const QStringList& arguments) {
+    return runHeadless(program, arguments, dir.path(), home.path());
 }
 
 QString PrintPdfCommandTest::writeGroup(const QString& name, const fixture::Group& group) {
@@ -107,7 +87,7 @@ void PrintPdfCommandTest::printsTheReportMonth() {
     const QByteArray settingsBefore = fileBytes(besideProgram);
     const QString out = dir.filePath("lijst.pdf");
 
-    const Run run = dravo({"--print-pdf", out, groupFile});
+    const HeadlessRun run = dravo({"--print-pdf", out, groupFile});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(!run.errors.contains("dravo:"), qPrintable(run.errors));
 
@@ -168,7 +148,7 @@ void PrintPdfCommandTest::pageCounts() {
     }
     const QString out = dir.filePath("pages.pdf");
     QFile::remove(out);
-    const Run run = dravo({"--print-pdf", out, writeGroup("Pages.k09", group)});
+    const HeadlessRun run = dravo({"--print-pdf", out, writeGroup("Pages.k09", group)});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(pdf::pages(out), pages);
     const QString text = pdf::text(out);
@@ -248,7 +228,7 @@ void PrintPdfCommandTest::badInput() {
         argument.replace("{group}", groupFile).replace("{dir}", dir.path());
     notCreated.replace("{dir}", dir.path());
 
-    const Run run = dravo(arguments);
+    const HeadlessRun run = dravo(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
     if (!notCreated.isEmpty())

@@ -1,5 +1,6 @@
 // Renders the pictures of the user's guide from a group file: the main window
-// with a publisher selected, the report dialog and the collection list.
+// with a publisher selected, the report dialog, the collection list, the
+// month's totals, a record card and the search for a name.
 //
 //   render_screenshots GROUP.k09 OUTPUT-FOLDER
 //
@@ -10,6 +11,7 @@
 
 #include "mainwin/group_app.h"
 #include "mainwin/main_dlg.h"
+#include "overview/overview_dlg.h"
 #include "platform/clock.h"
 #include "platform/constants.h"
 #include "platform/interaction.h"
@@ -202,8 +204,13 @@ int main(int argc, char** argv) {
     const QString mainPicture = output.filePath("main-window.png");
     const QString reportPicture = output.filePath("report-dialog.png");
     const QString listPicture = output.filePath("collection-list.png");
+    const QString totalsPicture = output.filePath("totals.png");
+    const QString cardPicture = output.filePath("card.png");
+    const QString searchPicture = output.filePath("search.png");
+    const QStringList pictures{mainPicture,   reportPicture, listPicture,
+                               totalsPicture, cardPicture,   searchPicture};
     // A picture left from an earlier run must not pass for a new one.
-    for (const QString& picture : {mainPicture, reportPicture, listPicture})
+    for (const QString& picture : pictures)
         QFile::remove(picture);
     if (!QDir().mkpath(work.filePath("bin")) || !provideTelHandler(work.filePath("bin"))) {
         complain("cannot write the stand-in xdg-mime");
@@ -245,9 +252,41 @@ int main(int argc, char** argv) {
     photographer.expectDialog(listPicture);
     dlg->OnViewList();
 
+    // The overview's windows, over the same group and month.
+    const groupdata::CalendarMonth month =
+        groupdata::reportCalendarMonth(dlg->session.reportMonth, dlg->session.reportYear);
+    const auto photograph = [](QDialog& window, const QString& file) {
+        window.show();
+        activate(&window);
+        QApplication::processEvents();
+        const bool done = framedPicture(&window).save(file);
+        window.hide();
+        return done;
+    };
+    // The windows go before the main window that owns them.
+    {
+        TotalsDlg totals(dlg->session.store(), month, dlg->window());
+        if (!selectPublisher(*dlg, "Dubois, Françoise"))
+            return 1;
+        CardDlg card(dlg->session.store(), month,
+                     unsigned(dlg->publisherList.GetItemData(dlg->publisherList.GetCurSel())),
+                     dlg->window());
+        if (!photograph(totals, totalsPicture) || !photograph(card, cardPicture))
+            complain("cannot write the pictures of the overview");
+    }
+
+    // Looking for a name: "vries" typed into the search field.
+    activate(dlg->window());
+    dlg->SetDlgItemText(res::IDC_SEARCH, "vries");
+    dlg->OnSearchChanged();
+    QApplication::processEvents();
+    if (!framedPicture(dlg->window()).save(searchPicture))
+        complain("cannot write " + searchPicture);
+
     dlg.reset();
     platform::setInteraction(nullptr);
-    const bool ok =
-        !photographer.failed() && saved(mainPicture) && saved(reportPicture) && saved(listPicture);
+    bool ok = !photographer.failed();
+    for (const QString& picture : pictures)
+        ok = saved(picture) && ok;
     return ok ? 0 : 1;
 }
