@@ -134,6 +134,8 @@ bool CMainDlg::OnInitDialog() {
     }
     if (!groupFile.isEmpty())
         showGroupFile(groupFile);
+    else
+        updateOverviewButtons(); // nothing to count or show without a list
     showOpenHint();
     filterNoReport = 0;
     publisherList.SetFocus();

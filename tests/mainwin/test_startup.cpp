@@ -151,8 +151,11 @@ void StartupTest::startupInputs() {
 
     run.startWith(expand(cmd));
 
-    // Without a list the window says how to open one.
+    // Without a list the window says how to open one, and offers nothing
+    // that needs a list.
     QCOMPARE(run.shown(res::IDC_OPEN_HINT), loadedGroup < 0);
+    for (int id : {res::IDC_TOTALS, res::IDC_CARD, res::IDC_EXPORT_CSV, res::IDC_REMIND_ALL})
+        QCOMPARE(run.shown(id), loadedGroup > 0);
     if (loadedGroup < 0) {
         QCOMPARE(run.title(), QString("Velddienst rapporten"));
         QCOMPARE(run.text(res::IDC_PUBLISHER_COUNT), QString());
