@@ -1,5 +1,6 @@
 #include "collection/command_files.h"
 
+#include "groupdata/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "res/resource.h"
@@ -19,10 +20,13 @@
 namespace {
 
 // Opens path for writing without waiting: a pipe nobody reads is refused at
-// once instead of hanging the command. Returns -1 with errno set on failure.
+// once instead of hanging the command. What is written holds the group's
+// personal data: a new file is its owner's alone. Returns -1 with errno set
+// on failure.
 int openOutput(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(),
+               O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, groupdata::privateFileMode);
     if (fd >= 0)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;

@@ -3,13 +3,18 @@
 #include "collection/list_dlg.h"
 #include "collection/print_job.h"
 #include "collection/print_list.h"
+#include "groupdata/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/print_spooler.h"
 #include "platform/win_app.h"
 #include "res/resource.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -43,6 +48,17 @@ QPrinter* jobPrinter() {
 // them to a file and asks no queue.
 bool printsToQueue(const QPrinter& printer) {
     return printer.outputFileName().isEmpty();
+}
+
+// A list printed to a new file holds the group's personal data: the file is
+// made readable by its owner only before the toolkit writes it (which would
+// make it as readable as the umask lets it). An existing file keeps its mode.
+void reservePrivateOutputFile(const QPrinter& printer) {
+    const int fd =
+        ::open(QFile::encodeName(printer.outputFileName()).constData(),
+               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, groupdata::privateFileMode);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 // Checks that the queue of printer is there and takes jobs, before anything is
@@ -118,6 +134,8 @@ void CListDlg::OnPrint() {
     QPrinter* printer = readyJobPrinter();
     if (!printer)
         return;
+    if (!printsToQueue(*printer))
+        reservePrivateOutputFile(*printer);
     PrintCaptions captions;
     const PrintOutcome outcome = printCollectionList(*printer, source, captions);
     if (outcome == PrintOutcome::NoDevice) {

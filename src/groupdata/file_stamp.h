@@ -27,5 +27,8 @@ struct FileStamp {
 // The stamp of what path names now, following symbolic links; a path that
 // cannot be examined has a stamp with exists false.
 FileStamp stampOf(const std::string& path);
+// The stamp of the open file fd; a file that cannot be examined has a stamp
+// with exists false.
+FileStamp stampOfOpenFile(int fd);
 
 } // namespace groupdata

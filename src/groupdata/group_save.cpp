@@ -6,14 +6,24 @@
 
 namespace groupdata {
 
-StoreError GroupStore::saveGroupFile(const std::string& path) {
+StoreError GroupStore::saveGroupFile(const std::string& path, const ReplaceOptions& options,
+                                     FileStamp* written) {
+    if (written)
+        *written = FileStamp{};
     if (!dataValid || publishers < 2)
         return StoreError::TooFewPublishers;
     // The header in the store follows what is saved.
     writeU16(publisherBuffer.data() + GroupHeader::remarkCountOffset, remarks);
     const std::vector<std::uint8_t> image = groupImage();
-    return replaceFileAtomically(path, image.data(), image.size()) ? StoreError::None
-                                                                   : StoreError::CannotCreate;
+    switch (replaceFileAtomically(path, image.data(), image.size(), options, written)) {
+    case ReplaceOutcome::Replaced:
+        return StoreError::None;
+    case ReplaceOutcome::Unflushed:
+        return StoreError::NotFlushed;
+    case ReplaceOutcome::Failed:
+        break;
+    }
+    return StoreError::CannotCreate;
 }
 
 std::vector<std::uint8_t> GroupStore::groupImage() const {

@@ -5,6 +5,7 @@
 // StoreError, and the caller tells the user.
 
 #include "group_records.h"
+#include "groupdata/atomic_file.h"
 
 #include <cstdint>
 #include <ctime>
@@ -17,6 +18,7 @@ enum class StoreError {
     None,
     LowMemory,        // the buffers could not be obtained
     CannotCreate,     // the file could not be written whole
+    NotFlushed,       // the file was written, but the system did not confirm it reached the disk
     TooFewPublishers, // fewer than 2 publishers: nothing is saved
     RemarkTableFull,  // every remark entry is in use
 };
@@ -62,8 +64,11 @@ public:
     // Replaces path only when every byte was written and flushed (see
     // replaceFileAtomically): through a temporary file beside it, or, in a
     // folder that refuses new files, in place. A read-only file is refused.
-    // TooFewPublishers below 2 publishers, with nothing written.
-    StoreError saveGroupFile(const std::string& path);
+    // TooFewPublishers below 2 publishers, with nothing written. options say
+    // how the file is replaced; written receives the stamp of the file as the
+    // save left it (see replaceFileAtomically).
+    StoreError saveGroupFile(const std::string& path, const ReplaceOptions& options = {},
+                             FileStamp* written = nullptr);
     // The bytes a save writes: the records in stored form with the current
     // remark count in the header, then the remark entries in use. Empty when
     // no group is loaded.

@@ -19,11 +19,15 @@ void sendAdditions(groupdata::GroupStore& store, const std::string& loadedPath,
     // must keep its name, or the file would go to a folder that is not there.
     // The path stays in the file system's bytes, so any name survives.
     const std::string additionsFile = loadedPath.substr(0, loadedPath.size() - 4) + ".k19";
-    const groupdata::StoreError saved = store.saveGroupFile(additionsFile);
-    if (saved != groupdata::StoreError::None) {
-        showStoreError(saved, additionsFile);
+    // The additions hold the same personal data as the group file: never more
+    // readable, and a link planted at their name is replaced, not followed.
+    groupdata::ReplaceOptions options;
+    options.followLink = false;
+    options.mode = groupdata::derivedFileMode(groupdata::fileModeOr600(loadedPath));
+    const groupdata::StoreError saved = store.saveGroupFile(additionsFile, options);
+    showStoreError(saved, additionsFile);
+    if (saved != groupdata::StoreError::None && saved != groupdata::StoreError::NotFlushed)
         return;
-    }
     const QString additionsPath = fromStorePath(additionsFile);
     QString message = AfxFormatString1(res::IDS_ADDITIONS_SAVED, additionsPath);
 

@@ -49,6 +49,8 @@ bool CGroupApp::InitInstance() {
     if (qEnvironmentVariableIsSet("DRAVO_QUIT_WHEN_SHOWN"))
         QTimer::singleShot(0, [&dlg] { dlg.EndDialog(platform::IDCANCEL); });
     dlg.DoModal();
+    // Whoever started the program learns that entries did not reach their file.
+    exitCode = dlg.unsavedAtExit() ? 1 : 0;
     m_pMainWnd = nullptr;
     return false;
 }

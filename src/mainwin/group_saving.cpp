@@ -59,6 +59,8 @@ bool CMainDlg::tellSaveReport(const SaveReport& report, const QString& path,
 bool CMainDlg::saveLoadedGroup(bool attended, bool tellFailure) {
     const QString path = fromStorePath(session.loadedPath());
     SaveReport report = session.saveLoadedGroup(false);
+    if (report.vanished)
+        return attended && resolveVanishedFile();
     if (report.changedOnDisk) {
         // Unattended there is nobody to ask, and the other program's version
         // is kept as it is.
@@ -66,11 +68,46 @@ bool CMainDlg::saveLoadedGroup(bool attended, bool tellFailure) {
             return false;
         const int answer = AfxMessageBox(AfxFormatString1(res::IDS_CHANGED_ON_DISK, path),
                                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-        if (answer != IDYES)
+        // The session may have ended while the question was open.
+        if (answer != IDYES || exited)
             return false;
         report = session.saveLoadedGroup(true);
     }
     return tellSaveReport(report, path, tellFailure);
+}
+
+bool CMainDlg::resolveVanishedFile() {
+    const QString path = fromStorePath(session.loadedPath());
+    const QStringList answers{ResString(res::IDS_SAVE_ELSEWHERE), ResString(res::IDS_RECREATE_HERE),
+                              ResString(res::IDS_BACK_TO_LIST)};
+    for (;;) {
+        // Nothing is created where the file was unless the user says so: an
+        // empty mount point or a renamed file would otherwise get a stray copy.
+        const int answer = AfxMessageBox(AfxFormatString1(res::IDS_VANISHED_QUESTION, path),
+                                         MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3, answers);
+        if (exited)
+            return false;
+        if (answer == IDNO)
+            return tellSaveReport(session.saveLoadedGroup(false, true), path);
+        if (answer != IDYES)
+            return false;
+        if (saveElsewhere())
+            return true;
+    }
+}
+
+bool CMainDlg::saveElsewhere() {
+    const QString filter =
+        QString("%1~%2~~").arg(ResString(res::IDS_OPEN_FILTER), "*.k09").replace('~', QChar(0));
+    CFileDlg dlg(false, "k09", QString(), 0, filter);
+    dlg.initialDir = QFileInfo(fromStorePath(session.loadedPath())).absolutePath();
+    dlg.title = ResString(res::IDS_SAVE_AS_TITLE);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    QString chosen = dlg.GetPathName();
+    if (!hasGroupFileExtension(chosen))
+        chosen += ".k09";
+    return tellSaveReport(session.saveGroupAs(chosen), chosen);
 }
 
 bool CMainDlg::resolveUnsavedList() {
@@ -85,20 +122,9 @@ bool CMainDlg::resolveUnsavedList() {
             MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3, answers);
         if (answer == IDNO)
             return true;
-        if (answer != IDYES)
+        if (answer != IDYES || exited)
             return false;
-
-        const QString filter =
-            QString("%1~%2~~").arg(ResString(res::IDS_OPEN_FILTER), "*.k09").replace('~', QChar(0));
-        CFileDlg dlg(false, "k09", QString(), 0, filter);
-        dlg.initialDir = QFileInfo(fromStorePath(session.loadedPath())).absolutePath();
-        dlg.title = ResString(res::IDS_SAVE_AS_TITLE);
-        if (dlg.DoModal() != IDOK)
-            continue;
-        QString chosen = dlg.GetPathName();
-        if (!hasGroupFileExtension(chosen))
-            chosen += ".k09";
-        if (tellSaveReport(session.saveGroupAs(chosen), chosen))
+        if (saveElsewhere())
             return true;
     }
 }
@@ -119,6 +145,7 @@ void CMainDlg::OnCancel() {
     }
     if (!exited) {
         exited = true;
+        unsavedAtEnd = session.hasUnsavedChanges();
         writeSettings();
     }
     if (store().isLoaded())
@@ -131,6 +158,24 @@ void CMainDlg::endSessionUnattended() {
         return;
     exited = true;
     quiet = true;
-    saveLoadedGroup(false);
+    QString emergencyCopy;
+    if (!saveLoadedGroup(false) && session.hasUnsavedChanges())
+        emergencyCopy = session.keepEmergencyCopy();
+    unsavedAtEnd = session.hasUnsavedChanges();
     writeSettings();
+    if (!emergencyCopy.isEmpty())
+        Session::noteEmergencyCopy({fromStorePath(session.loadedPath()), emergencyCopy});
+}
+
+void CMainDlg::offerEmergencyCopy() {
+    for (const EmergencyNote& note : Session::takeEmergencyNotes()) {
+        const int answer =
+            AfxMessageBox(AfxFormatString2(res::IDS_EMERGENCY_COPY_FOUND, note.from, note.copy),
+                          MB_YESNO | MB_ICONQUESTION);
+        if (answer != IDYES || !lockGroupFile(note.copy))
+            continue;
+        session.lastEntry.clear();
+        showGroupFile(note.copy);
+        return;
+    }
 }

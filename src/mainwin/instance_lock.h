@@ -1,14 +1,13 @@
 #pragma once
 // One program at a time on one group file: a lock named for the file's
 // canonical path, kept in the user's runtime folder so that a group file in
-// a read-only or shared folder can be locked too. A lock left by a process
-// that died is taken over.
+// a read-only or shared folder can be locked too. A lock no live process
+// holds is taken over, whatever its file holds.
 
+#include <QByteArray>
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
+#include <vector>
 
 class InstanceLock {
 public:
@@ -35,10 +34,17 @@ public:
 
     // The lock file that stands for groupFile.
     QString lockFileFor(const QString& groupFile) const;
+    // The lock file that stands for the file groupFile names now, by device
+    // and inode; empty when there is no such file.
+    QString inodeLockFileFor(const QString& groupFile) const;
 
 private:
+    struct HeldFile {
+        QByteArray name;
+        int fd;
+    };
     QString folder;
-    std::unique_ptr<QLockFile> lock;
+    std::vector<HeldFile> held;
     QString locked;
     bool otherHolds = false;
 };

@@ -137,6 +137,7 @@ bool CMainDlg::OnInitDialog() {
     else
         updateOverviewButtons(); // nothing to count or show without a list
     showOpenHint();
+    offerEmergencyCopy();
     filterNoReport = 0;
     publisherList.SetFocus();
     return false;

@@ -59,14 +59,24 @@ public:
     // After a save that did not happen: asks whether to save elsewhere, drop
     // the entries, or go back to the list. True when the list may be let go.
     bool resolveUnsavedList();
+    // The loaded file is gone: asks whether to save elsewhere, create it anew
+    // where it was, or go back to the list. True when the group was saved.
+    bool resolveVanishedFile();
     // The exit sequence for a session that ends without the user: saves
-    // without asking (a file that cannot be written or was changed on disk is
-    // left as it was), writes the settings. Runs at most once, like OnCancel.
+    // without asking (a file that cannot be written, is gone or was changed
+    // on disk is left as it was, and entries it could not take go to an
+    // emergency copy that the next start offers), writes the settings. Runs
+    // at most once, like OnCancel.
     void endSessionUnattended();
+    // At start-up: tells where the emergency copy of an earlier run is and
+    // offers to open it.
+    void offerEmergencyCopy();
     // Puts a kept version of the group file back, chosen from a list.
     void OnRestoreBackup();
     // Whether the exit sequence has run.
     bool exitDone() const { return exited; }
+    // Whether the run ended with entries that are not in the loaded file.
+    bool unsavedAtExit() const { return unsavedAtEnd; }
 
     // The overview of the group (overview_handlers.cpp).
     void OnShowTotals();
@@ -111,6 +121,8 @@ private:
     // Loads the group file at path and shows it.
     void showGroupFile(const QString& path);
     void writeSettings();
+    // Asks for another file and saves the group there; true when saved.
+    bool saveElsewhere();
     void showAboutBox();
     // Hides the contact controls and gives the OK button its plain caption.
     void clearContact();
@@ -119,6 +131,7 @@ private:
     bool canDial();
     std::optional<bool> dialAvailable;
     bool exited = false;
+    bool unsavedAtEnd = false;
     // Nobody is there to read a message: the session is ending unattended.
     bool quiet = false;
     std::unique_ptr<InstanceLock> instanceLock;

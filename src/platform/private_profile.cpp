@@ -1,7 +1,8 @@
 #include "platform/private_profile.h"
 
+#include "groupdata/atomic_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cerrno>
@@ -121,11 +122,13 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
         lines.insert(insertAt, entry);
     }
 
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write((lines.join('\n') + '\n').toUtf8());
-    return out.commit();
+    // Replaced whole or not at all: a full disk or a failing write leaves the
+    // old file as it was, and a new one is readable by its owner only.
+    const QByteArray text = (lines.join('\n') + '\n').toUtf8();
+    return groupdata::replaceFileAtomically(QFile::encodeName(file).toStdString(),
+                                            reinterpret_cast<const std::uint8_t*>(text.constData()),
+                                            std::size_t(text.size())) !=
+           groupdata::ReplaceOutcome::Failed;
 }
 
 } // namespace platform

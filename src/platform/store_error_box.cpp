@@ -22,6 +22,11 @@ void showStoreError(groupdata::StoreError error, const std::string& path) {
             AfxFormatString1(res::IDS_CANNOT_CREATE, QDir::current().filePath(fromStorePath(path))),
             MB_OK);
         return;
+    case StoreError::NotFlushed:
+        AfxMessageBox(
+            AfxFormatString1(res::IDS_NOT_FLUSHED, QDir::current().filePath(fromStorePath(path))),
+            MB_OK);
+        return;
     case StoreError::TooFewPublishers:
         AfxMessageBox(res::IDS_TOO_FEW_PUBLISHERS, MB_OK);
         return;

@@ -97,9 +97,10 @@ int CWinApp::run(int& argc, char** argv) {
     if (!arguments.isEmpty() && arguments.first() == "--")
         arguments.removeFirst(); // marks the end of the options, not a file
     m_lpCmdLine = arguments.join(' ');
+    exitCode = 0;
     InitInstance();
     printerSelection.reset();
-    return 0;
+    return exitCode;
 }
 
 bool CWinApp::InitInstance() {

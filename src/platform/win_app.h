@@ -39,6 +39,8 @@ public:
     QString m_pszProfileName; // path of the settings file
     QString m_lpCmdLine;      // the arguments after the program's name
     CWnd* m_pMainWnd = nullptr;
+    // What run() returns; InitInstance sets it.
+    int exitCode = 0;
 
 private:
     std::unique_ptr<QPrinter> printerSelection;

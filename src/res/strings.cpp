@@ -106,6 +106,16 @@ const std::map<unsigned, const char*>& stringTable() {
         {1529, "Er zijn nog geen vorige versies van %1 bewaard."},
         {1531, "%1     %2"},
         {1532, "%1 rapporten van %2"},
+        {1580, "Het bestand %1 is opgeslagen, maar het systeem kon niet bevestigen dat het op de "
+               "schijf staat.\nControleer de schijf (of de USB-stick) en bewaar de lijst zo nodig "
+               "ook elders."},
+        {1581, "Het bestand %1 is er niet meer: het is verwijderd of hernoemd, of de USB-stick "
+               "waarop het stond is uitgenomen.\n\nKies \"Elders opslaan...\" om de lijst in een "
+               "ander bestand te bewaren, of \"Hier opnieuw maken\" om het bestand op dezelfde "
+               "plaats opnieuw te maken."},
+        {1582, "Hier opnieuw maken"},
+        {1583, "Dravo kon bij het vorige afsluiten de lijst niet opslaan in %1.\nDe niet "
+               "opgeslagen lijst staat in %2.\n\nWil je die nu openen?"},
         {1560, "ja"},
         {1561, "nee"},
         {1562, "Volgend telefoonnummer"},

@@ -93,18 +93,29 @@ bool GroupBackups::copyAndPrune(const QString& groupFile, const QString& alsoKee
     const QList<Copy> before = copiesOldestFirst(groupFile);
     qint64 number = before.isEmpty() || !before.last().numbered ? 1 : before.last().number + 1;
 
-    // QFile::copy never overwrites, so a copy made meanwhile under the same
-    // number only moves this one on.
+    QFile source(groupFile);
+    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    const bool read = source.isOpen() && source.error() == QFileDevice::NoError;
+    const std::string groupPath = QFile::encodeName(groupFile).toStdString();
+    const unsigned mode = groupdata::derivedFileMode(groupdata::fileModeOr600(groupPath));
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+
+    // A copy is only ever a new file: one made meanwhile under the same
+    // number, or a link planted at the name, only moves this one on.
     QString made;
-    const bool folderMade = QDir().mkpath(folder);
+    const bool folderMade = read && groupdata::makeFolders(QFile::encodeName(folder).toStdString(),
+                                                           groupdata::privateFolderMode);
     for (int attempt = 0; folderMade && made.isEmpty() && attempt < 100; ++attempt, ++number) {
         const QString name =
             QString("%1-%2%3")
                 .arg(number, numberWidth, 10, QChar('0'))
                 .arg(platform::Clock::currentDateTime().toString(timeFormat), suffix);
-        if (QFile::copy(groupFile, folder + '/' + name))
+        const groupdata::CreateOutcome outcome =
+            groupdata::createFileExclusively(QFile::encodeName(folder + '/' + name).toStdString(),
+                                             data, std::size_t(bytes.size()), mode);
+        if (outcome == groupdata::CreateOutcome::Created)
             made = name;
-        else if (!QFileInfo::exists(folder + '/' + name))
+        else if (outcome == groupdata::CreateOutcome::Failed)
             break;
     }
     if (made.isEmpty()) {
@@ -155,8 +166,9 @@ bool GroupBackups::restore(const QString& groupFile, const QString& backupPath, 
         return false;
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    if (!groupdata::replaceFileAtomically(QFile::encodeName(groupFile).toStdString(), data,
-                                          std::size_t(bytes.size()))) {
+    if (groupdata::replaceFileAtomically(QFile::encodeName(groupFile).toStdString(), data,
+                                         std::size_t(bytes.size())) ==
+        groupdata::ReplaceOutcome::Failed) {
         if (error)
             *error = platform::AfxFormatString1(res::IDS_CANNOT_CREATE,
                                                 QDir::toNativeSeparators(groupFile));

@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 using groupdata::StoreError;
 
 QString Session::displayText(unsigned publisher, bool lastNameFirst) const {
@@ -35,6 +38,7 @@ StoreError Session::loadGroupFile(const std::string& path) {
     if (groupStore.publisherCount() != 0)
         groupPath = path;
     rememberDiskState();
+    savedImage = groupStore.groupImage();
     return error;
 }
 
@@ -48,44 +52,73 @@ bool Session::changedOnDisk() const {
     // is gone is simply written anew, and anything else cannot be written
     // over at all (the save itself says so, once).
     const groupdata::FileStamp now = groupdata::stampOf(groupPath);
-    return now.exists && QFileInfo(fromStorePath(groupPath)).isFile() && now != diskState;
+    return diskStateKnown && now.exists && QFileInfo(fromStorePath(groupPath)).isFile() &&
+           now != diskState;
+}
+
+bool Session::fileVanished() const {
+    struct stat st {};
+    return diskState.exists && ::stat(groupPath.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 void Session::rememberDiskState() {
     diskState = groupdata::stampOf(groupPath);
+    diskStateKnown = true;
 }
 
-SaveReport Session::saveLoadedGroup(bool overwriteChanged) {
+void Session::rememberWrite(const SaveReport& report, const groupdata::FileStamp& written) {
+    if (report.saved())
+        savedImage = groupStore.groupImage();
+    if (written.exists) {
+        diskState = written;
+        diskStateKnown = true;
+    } else if (report.saved()) {
+        rememberDiskState();
+        diskStateKnown = diskState.exists;
+    }
+}
+
+bool Session::hasUnsavedChanges() const {
+    return groupStore.publisherCount() > 1 && groupStore.groupImage() != savedImage;
+}
+
+SaveReport Session::saveLoadedGroup(bool overwriteChanged, bool recreateMissing) {
     // A ".K09" file is written back like a ".k09" one: it opens like one, and
     // leaving it alone would silently drop every report entered into it.
     const QString path = fromStorePath(groupPath);
     if (!hasGroupFileExtension(path) || groupStore.publisherCount() <= 1)
         return SaveReport{};
+    if (!recreateMissing && fileVanished()) {
+        SaveReport report;
+        report.vanished = true;
+        return report;
+    }
     if (!overwriteChanged && changedOnDisk()) {
         SaveReport report;
         report.changedOnDisk = true;
         return report;
     }
-    const SaveReport report = writeTo(path);
-    if (report.saved())
-        rememberDiskState();
+    groupdata::FileStamp written;
+    const SaveReport report = writeTo(path, written);
+    rememberWrite(report, written);
     return report;
 }
 
 SaveReport Session::saveGroupAs(const QString& path) {
-    SaveReport report = writeTo(path);
+    groupdata::FileStamp written;
+    SaveReport report = writeTo(path, written);
     // The entries now live there: that is the list to open next time.
     if (report.saved()) {
         groupPath = toStorePath(path);
-        rememberDiskState();
+        rememberWrite(report, written);
     }
     return report;
 }
 
-SaveReport Session::writeTo(const QString& path) {
+SaveReport Session::writeTo(const QString& path, groupdata::FileStamp& written) {
     SaveReport report;
     report.backupFailedIn = keepFirstBackup(path);
-    report.error = groupStore.saveGroupFile(toStorePath(path));
+    report.error = groupStore.saveGroupFile(toStorePath(path), {}, &written);
     return report;
 }
 

@@ -9,23 +9,39 @@
 #include "groupdata/file_stamp.h"
 #include "groupdata/group_store.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What writing the group to a file came to.
 struct SaveReport {
     // Nothing was written: the file changed on disk since this run last read
     // or wrote it, and overwriting it was not asked for.
     bool changedOnDisk = false;
+    // Nothing was written: the loaded file is gone (deleted, renamed, or on a
+    // USB stick that was pulled), and creating it anew was not asked for.
+    bool vanished = false;
     // The copy kept before the file's first write of the run could not be
     // made in this folder; the save went on all the same.
     QString backupFailedIn;
     groupdata::StoreError error = groupdata::StoreError::None;
 
-    bool saved() const { return !changedOnDisk && error == groupdata::StoreError::None; }
+    // The group is in the file; NotFlushed says only that the system did not
+    // confirm it reached the disk.
+    bool saved() const {
+        return !changedOnDisk && !vanished &&
+               (error == groupdata::StoreError::None || error == groupdata::StoreError::NotFlushed);
+    }
+};
+
+// Where the entries of a run that could not save them went.
+struct EmergencyNote {
+    QString from; // the group file they belong in
+    QString copy; // the emergency copy that holds them
 };
 
 class Session {
@@ -57,11 +73,27 @@ public:
     // of more than one publisher is written; anything else has nothing to
     // save and reports success. The first write of a file in a run keeps a
     // copy of it first. A file changed on disk since it was last read or
-    // written is overwritten only when overwriteChanged says so.
-    SaveReport saveLoadedGroup(bool overwriteChanged);
+    // written is overwritten only when overwriteChanged says so, and a file
+    // that is gone is created anew only when recreateMissing says so.
+    SaveReport saveLoadedGroup(bool overwriteChanged, bool recreateMissing = false);
     // Writes the group to path (keeping a copy of a file there first); the
     // file written becomes the loaded path.
     SaveReport saveGroupAs(const QString& path);
+    // Whether the group holds entries that are not in the loaded file.
+    bool hasUnsavedChanges() const;
+    // For a run that ends while the group cannot be saved where it belongs:
+    // writes it to a new file beside the loaded one, else in dataFolder,
+    // never over anything already there. The path written, or empty.
+    QString keepEmergencyCopy(const QString& dataFolder = emergencyFolder()) const;
+    // ~/.local/share/dravo/unsaved (the XDG data location).
+    static QString emergencyFolder();
+    // Leaves a note of an emergency copy for the next start; false when it
+    // cannot be written.
+    static bool noteEmergencyCopy(const EmergencyNote& note,
+                                  const QString& dataFolder = emergencyFolder());
+    // The notes left by earlier runs whose copies are still there, oldest
+    // first; each note is removed as it is taken.
+    static QList<EmergencyNote> takeEmergencyNotes(const QString& dataFolder = emergencyFolder());
 
     // The run's report month (0..11), the year of its list less 2000, the
     // year slot of the report cells, and the month before today's at start.
@@ -80,18 +112,28 @@ private:
     // Whether the loaded file was changed by someone else since this run
     // last read or wrote it.
     bool changedOnDisk() const;
+    // Whether the loaded file, there when this run last read or wrote it, is gone.
+    bool fileVanished() const;
     void usePeriod(const groupdata::ReportPeriod& period);
     // Keeps a copy of groupFile before its first write of this run; the
     // folder that refused the copy, or empty.
     QString keepFirstBackup(const QString& groupFile);
     // Keeps the first backup of path, then writes the group there.
-    SaveReport writeTo(const QString& path);
+    SaveReport writeTo(const QString& path, groupdata::FileStamp& written);
     void rememberDiskState();
+    // Notes the file as the last write left it (its own stamp when the file
+    // was changed); a save that worked leaves the group in it.
+    void rememberWrite(const SaveReport& report, const groupdata::FileStamp& written);
 
     groupdata::GroupStore groupStore;
     std::string groupPath;
     // The loaded file as this run last read or wrote it.
     groupdata::FileStamp diskState;
+    // False when the file could not be examined after a save that worked:
+    // its state is this run's own, and nobody else is suspected.
+    bool diskStateKnown = true;
+    // The group as the loaded file holds it.
+    std::vector<std::uint8_t> savedImage;
     // The files this run has kept a copy of, by absolute path.
     QSet<QString> backedUp;
 };

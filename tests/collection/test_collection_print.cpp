@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <sys/stat.h>
+
 using fixture::Cell;
 using fixture::Publisher;
 using listharness::clickControl;
@@ -474,11 +476,17 @@ void CollectionPrintTest::printFromTheDialog() {
         clickControl(list, 129);
         clickControl(list, 1004); // the second page is shown while printing
         const int start = list.pageStart, end = list.pageEnd;
+        const mode_t oldMask = ::umask(022);
         for (int job = 0; job < 2; ++job) {
             QFile::remove(pdfFile);
             clickControl(list, 3);
             QVERIFY(QFileInfo(pdfFile).size() > 0);
+            // The printed list holds personal data: its owner's alone.
+            QCOMPARE(QFileInfo(pdfFile).permissions() & (QFile::ReadGroup | QFile::ReadOther |
+                                                         QFile::WriteGroup | QFile::WriteOther),
+                     QFile::Permissions());
         }
+        ::umask(oldMask);
         QCOMPARE(bench.script.printSetups(), 1); // the choice serves every later job
         QVERIFY(bench.script.messageBoxes().empty());
         QCOMPARE(list.nameCaption, QString("Naam"));

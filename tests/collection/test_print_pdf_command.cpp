@@ -81,15 +81,22 @@ void PrintPdfCommandTest::printsTheReportMonth() {
         group.publisher(Publisher("Lid", std::to_string(i)));
     group.publisher(Publisher("Françoise", "Dubois").cell(Cell(4, slot).remark("Ziek geweest")));
     const QString groupFile = writeGroup("Groep.k09", group);
+    QCOMPARE(::chmod(QFile::encodeName(groupFile).constData(), 0600), 0);
     const QByteArray before = fileBytes(groupFile);
     const QString besideProgram = QFileInfo(program).absolutePath() + "/dravo.ini";
     const bool settingsBeside = QFile::exists(besideProgram);
     const QByteArray settingsBefore = fileBytes(besideProgram);
     const QString out = dir.filePath("lijst.pdf");
 
+    const mode_t oldMask = ::umask(022);
     const HeadlessRun run = dravo({"--print-pdf", out, groupFile});
+    ::umask(oldMask);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(!run.errors.contains("dravo:"), qPrintable(run.errors));
+    // The list holds the group's personal data: no more readable than the group file.
+    struct stat printed {};
+    QCOMPARE(::stat(QFile::encodeName(out).constData(), &printed), 0);
+    QCOMPARE(printed.st_mode & 0777, 0600u);
 
     QCOMPARE(pdf::pages(out), 2);
     const QStringList pages = pdf::text(out).split('\f');

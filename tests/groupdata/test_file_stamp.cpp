@@ -77,7 +77,8 @@ private slots:
             QVERIFY(touchLater(file));
         } else if (change == "replaced") {
             const std::uint8_t same[] = {'a', 'b', 'c'};
-            QVERIFY(groupdata::replaceFileAtomically(localPath(file), same, sizeof same));
+            QCOMPARE(groupdata::replaceFileAtomically(localPath(file), same, sizeof same),
+                     groupdata::ReplaceOutcome::Replaced);
         } else if (change == "grown") {
             QFile grow(file);
             QVERIFY(grow.open(QIODevice::Append));

@@ -1,5 +1,6 @@
 // Saving group files: what is written, and that a failure never harms the target.
 #include "store_test_support.h"
+#include "support/small_file_system.h"
 #include "unprivileged_child.h"
 
 #include <QtTest>
@@ -185,6 +186,30 @@ private slots:
         QCOMPARE(fileBytes(target), fileBytes(big));
     }
 
+    // On a file system full to its last byte (a full USB stick) a save fails
+    // and leaves the old file whole, with no temporary file behind.
+    void fullFileSystem() {
+        const QString disk = path("full-disk");
+        SmallFileSystem fileSystem(disk, 128 * 1024);
+        if (!fileSystem.mounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        const QString target = disk + "/Groep.k09";
+        GroupStore store;
+        load(store, target);
+        store.setLateFlag(1, 9);
+        const QByteArray original = fileBytes(target);
+        const bool filled = fileSystem.fill();
+        const StoreError error = store.saveGroupFile(target.toStdString());
+        const QByteArray after = fileBytes(target);
+        const QStringList left = entries(disk);
+        fileSystem.unmount();
+
+        QVERIFY(filled);
+        QCOMPARE(error, StoreError::CannotCreate);
+        QCOMPARE(after, original);
+        QCOMPARE(left, (QStringList{"Groep.k09", "filler"}));
+    }
+
     // A shared folder may refuse new files while the group file itself may be
     // written: the file is then written in place. A read-only file is never
     // replaced, whatever its folder allows. Run as a user the modes bind.
@@ -272,7 +297,8 @@ private slots:
     }
 
     // Temporary files of a save that was killed go at the next save of the
-    // same file; those of a live writer and every other name stay.
+    // same file, also when their process number now belongs to another
+    // program (after a restart); those of a live writer and every other name stay.
     void staleTemporaries() {
         QVERIFY(QDir(dir.path()).mkpath("temps"));
         const QString target = path("temps/g.k09");
@@ -283,23 +309,86 @@ private slots:
             ::_exit(0);
         QVERIFY(child > 0);
         QCOMPARE(::waitpid(child, nullptr, 0), child);
-        const QString dead = QString::number(child), live = QString::number(::getppid());
+        // A writer of this program that is still running.
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            ::close(ready[0]);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        QVERIFY(writer > 0);
+        const QString dead = QString::number(child), live = QString::number(writer);
+        const QString otherProgram = QString::number(::getppid());
         const QStringList kept{"g.k09",
                                "g.k09.tmp" + live + "-3",
                                "g.k09.tmp" + dead + "-3.bak",
                                "g.k09.tmp" + dead + "-",
                                "g.k09.tmpx" + dead + "-3",
                                "other.k09.tmp" + dead + "-3"};
-        const QStringList removed{"g.k09.tmp" + dead + "-3", "g.k09.tmp" + dead + "-12"};
+        const QStringList removed{"g.k09.tmp" + dead + "-3", "g.k09.tmp" + dead + "-12",
+                                  "g.k09.tmp" + otherProgram + "-4"};
         for (const QString& name : kept + removed) {
             QFile file(path("temps/" + name));
             if (name != "g.k09")
                 QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QCOMPARE(store.saveGroupFile(target.toStdString()), StoreError::None);
+        const StoreError saved = store.saveGroupFile(target.toStdString());
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        ::close(ready[0]);
+        QCOMPARE(saved, StoreError::None);
         QStringList expected = kept;
         expected.sort();
         QCOMPARE(entries(path("temps")), expected);
+    }
+
+    // A link planted at the name of a file Dravo makes (the additions, a
+    // temporary file, a backup copy) is never followed to overwrite its target.
+    void plantedLinkIsNotFollowed_data() {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("at the additions' name") << "additions";
+        QTest::newRow("at every temporary name") << "temporary";
+        QTest::newRow("at a backup's name") << "backup";
+    }
+    void plantedLinkIsNotFollowed() {
+        QFETCH(QString, planted);
+        const QString folder = path("planted-" + planted);
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString victim = folder + "/victim.txt";
+        writeFile(victim, "not yours");
+        GroupStore store;
+        load(store, folder + "/Groep.k09");
+        const auto image = store.groupImage();
+
+        if (planted == "additions") {
+            const QString additions = folder + "/Groep.k19";
+            QVERIFY(QFile::link(victim, additions));
+            groupdata::ReplaceOptions options;
+            options.followLink = false;
+            options.mode = groupdata::privateFileMode;
+            QCOMPARE(store.saveGroupFile(additions.toStdString(), options), StoreError::None);
+            QVERIFY(!QFileInfo(additions).isSymLink());
+            QCOMPARE(fileBytes(additions), bytesOf(image));
+        } else if (planted == "temporary") {
+            const QString target = folder + "/Groep.k09";
+            const QString prefix = target + ".tmp" + QString::number(::getpid()) + "-";
+            for (int n = 1; n <= 400; ++n)
+                QVERIFY(QFile::link(victim, prefix + QString::number(n)));
+            store.saveGroupFile(target.toStdString()); // may give up: every name is taken
+            QVERIFY(QFileInfo(prefix + "1").isSymLink());
+        } else {
+            const QString copy = folder + "/copy.k09";
+            QVERIFY(QFile::link(victim, copy));
+            QCOMPARE(groupdata::createFileExclusively(copy.toStdString(), image.data(),
+                                                      image.size(), groupdata::privateFileMode),
+                     groupdata::CreateOutcome::Exists);
+            QVERIFY(QFileInfo(copy).isSymLink());
+        }
+        QCOMPARE(fileBytes(victim), QByteArray("not yours"));
     }
 
     // Replacing a file keeps what the user set on it: its permissions, and a

@@ -6,6 +6,8 @@
 #include "mainwin/main_window_harness.h"
 #include "platform/message_box.h"
 
+#include <sys/stat.h>
+
 using fixture::Cell;
 using fixture::Publisher;
 
@@ -47,6 +49,8 @@ private slots:
     void fileBesideTheGroupFile();
     void saveFailsBeforeAnyQuestion_data();
     void saveFailsBeforeAnyQuestion();
+    void additionsAreAsPrivateAsTheGroupFile_data();
+    void additionsAreAsPrivateAsTheGroupFile();
 };
 
 void TestSendAdditions::askedAndMailed_data() {
@@ -210,6 +214,46 @@ void TestSendAdditions::saveFailsBeforeAnyQuestion() {
     QVERIFY2(shown.front().startsWith(message.replace("%1", k19)), qPrintable(shown.front()));
     QCOMPARE(QFileInfo(k19).isFile(), false);
     QVERIFY(transport.sent.empty());
+}
+
+void TestSendAdditions::additionsAreAsPrivateAsTheGroupFile_data() {
+    QTest::addColumn<QString>("before"); // what is at the .k19 name beforehand
+    QTest::newRow("nothing") << "";
+    QTest::newRow("an older .k19 that anyone may read") << "file";
+    QTest::newRow("a link to another file") << "link";
+}
+
+// The additions hold what the group file holds: with a group file of mode
+// 0600 they are never readable by others, whatever the umask or an older
+// file allowed, and a link planted at their name is not followed.
+void TestSendAdditions::additionsAreAsPrivateAsTheGroupFile() {
+    QFETCH(QString, before);
+    RecordingMailTransport transport;
+    harness::MainWindow run;
+    const QString k09 = run.writeGroup("Groep.k09", additionsGroup(""));
+    QCOMPARE(::chmod(QFile::encodeName(k09).constData(), 0600), 0);
+    const QString k19 = run.path("Groep.k19");
+    const QString victim = run.path("victim.txt");
+    writeFile(victim, "not yours");
+    if (before == "file") {
+        QVERIFY(QFile::copy(victim, k19));
+        QCOMPARE(::chmod(QFile::encodeName(k19).constData(), 0644), 0);
+    } else if (before == "link") {
+        QVERIFY(QFile::link(victim, k19));
+    }
+    const mode_t oldMask = ::umask(022);
+    run.startWith(k09);
+    run.click(res::IDC_SEND_ADDITIONS);
+    ::umask(oldMask);
+
+    QCOMPARE(run.script.takeMessageTexts(),
+             QStringList{"Jouw aanvullingen zijn opgeslagen in een bestand op " + k19});
+    QVERIFY(!QFileInfo(k19).isSymLink());
+    QCOMPARE(harness::fileBytes(k19), harness::fileBytes(k09));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(k19).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0600u);
+    QCOMPARE(harness::fileBytes(victim), QByteArray("not yours"));
 }
 
 QTEST_MAIN(TestSendAdditions)

@@ -1,5 +1,6 @@
 // One program at a time on one group file, under any of the file's names.
 
+#include "groupdata/unprivileged_child.h"
 #include "mainwin/front_request.h"
 #include "mainwin/instance_lock.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -129,6 +131,78 @@ private slots:
         QVERIFY(!lock.tryLock(dir.filePath("Groep.k09")));
         QVERIFY(!lock.heldByOther());
         QCOMPARE(lock.lockedPath(), QString());
+    }
+
+    // A hard link is another path to the same file: refused like the path itself.
+    void hardLinkIsTheSameFile() {
+        QTemporaryDir dir;
+        const QString group = dir.filePath("Groep.k09");
+        writeFile(group);
+        const QString linked = dir.filePath("ook-Groep.k09");
+        QCOMPARE(
+            ::link(QFile::encodeName(group).constData(), QFile::encodeName(linked).constData()), 0);
+        InstanceLock first(dir.filePath("locks"));
+        QVERIFY(first.tryLock(group));
+        InstanceLock second(dir.filePath("locks"));
+        QVERIFY(!second.tryLock(linked));
+        QVERIFY(second.heldByOther());
+        // Once the first file is replaced, as each save replaces it, the link
+        // names another file, which may be opened.
+        const QString replacement = dir.filePath("nieuw.k09");
+        writeFile(replacement);
+        QCOMPARE(::rename(QFile::encodeName(replacement).constData(),
+                          QFile::encodeName(group).constData()),
+                 0);
+        QVERIFY(second.tryLock(linked));
+        QCOMPARE(QDir(dir.filePath("locks")).entryList(QDir::Files).size(), 3);
+        first.unlock();
+        second.unlock();
+        QCOMPARE(QDir(dir.filePath("locks")).entryList(QDir::Files), QStringList());
+    }
+
+    // What a lock file says keeps nobody out: one left empty, by a process on
+    // another host, or that cannot even be read is taken over when no live
+    // process holds it. Run as a user the file's mode binds.
+    void leftoverLockFileIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("empty") << QByteArray() << 0600;
+        QTest::newRow("another host") << QByteArray("4242\ndravo\nander-pc\n") << 0644;
+        QTest::newRow("not a lock file") << QByteArray("\xff\xfe\x00 garbage") << 0600;
+        QTest::newRow("unreadable, someone else's") << QByteArray("1\n") << 0000;
+    }
+    void leftoverLockFileIsTakenOver() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        UnprivilegedUser user{};
+        if (!unprivilegedUser(user))
+            QSKIP("there is no unprivileged user to lock as");
+        QTemporaryDir dir;
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        const QString group = dir.filePath("Groep.k09");
+        writeFile(group);
+        ::chmod(QFile::encodeName(group).constData(), 0644);
+        const QString folder = dir.filePath("locks");
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), user.uid, user.gid), 0);
+        const QString lockFile = InstanceLock(folder).lockFileFor(group);
+        QFile left(lockFile);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        QCOMPARE(left.write(content), content.size());
+        left.close();
+        QCOMPARE(::chmod(QFile::encodeName(lockFile).constData(), mode_t(mode)), 0);
+
+        const int status = runAsUser(user, [&] {
+            if (::access(QFile::encodeName(group).constData(), R_OK) != 0)
+                return childCannotRun;
+            InstanceLock lock(folder);
+            if (lock.tryLock(group))
+                return 0;
+            return lock.heldByOther() ? 1 : 2;
+        });
+        if (status == childCannotRun)
+            QSKIP("the unprivileged user cannot reach the test folder");
+        QCOMPARE(status, 0);
     }
 
     void unlockedWhenGone() {

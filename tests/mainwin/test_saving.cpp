@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 
 using harness::fileBytes;
@@ -112,6 +113,11 @@ private slots:
     void newListWaitsWhileTheOldCannotBeSaved();
     void unattendedEndAsksNothing_data();
     void unattendedEndAsksNothing();
+    void sessionEndsWhileTheChangedQuestionIsOpen();
+    void vanishedFileIsNotCreatedAnewUnasked_data();
+    void vanishedFileIsNotCreatedAnewUnasked();
+    void nextStartOffersTheEmergencyCopy_data();
+    void nextStartOffersTheEmergencyCopy();
     void restoreBringsBackAnEarlierVersion();
     void restoreWithoutVersionsSaysSo();
 };
@@ -153,11 +159,15 @@ void SavingTest::failedCommitSaveSaysSoOnceAndKeepsTheReport() {
     QVERIFY(dlg.isRunning());
     QVERIFY(QFileInfo(file).isDir());
 
-    // Once the way is clear again, the next report takes the first one along.
+    // Once the way is clear again, the next report takes the first one
+    // along; the file being gone, it is made anew only when the user says so.
     QVERIFY(QDir().rmdir(file));
+    run.script.answerMessageBox(IDNO);
     storeReport(run, 1, 3);
     QCOMPARE(onDisk(file), (Reports{{1, 2}, {2, 3}}));
-    QVERIFY(run.script.messageBoxes().empty());
+    QCOMPARE(run.script.takeMessageTexts(),
+             QStringList{platform::AfxFormatString1(res::IDS_VANISHED_QUESTION, file)});
+    QVERIFY(run.script.unexpected().isEmpty());
 }
 
 void SavingTest::failedExitSaveAsksWhatToDo_data() {
@@ -318,12 +328,135 @@ void SavingTest::unattendedEndAsksNothing() {
 
     QVERIFY(run.script.messageBoxes().empty());
     QVERIFY(dlg.exitDone());
-    if (fault.isEmpty())
+    QString settings = "[Last]\nLoadPath=" + file + "\nPost=José Fernandes\n";
+    if (fault.isEmpty()) {
         QCOMPARE(onDisk(file), (Reports{{1, 1}, {2, 9}}));
-    else
+        QVERIFY(!dlg.unsavedAtExit());
+    } else {
         QCOMPARE(fileBytes(file), before);
-    QCOMPARE(fileBytes(run.settingsPath),
-             ("[Last]\nLoadPath=" + file + "\nPost=José Fernandes\n").toUtf8());
+        // What the file could not take is in a new file beside it, which
+        // the next start offers.
+        const QString copy = run.path("Groep-niet-opgeslagen-20250410-120000.k09");
+        QCOMPARE(onDisk(copy), (Reports{{1, 1}, {2, 9}}));
+        QVERIFY(dlg.unsavedAtExit());
+        const QList<EmergencyNote> notes = Session::takeEmergencyNotes();
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes[0].from, file);
+        QCOMPARE(notes[0].copy, copy);
+    }
+    QCOMPARE(QString::fromUtf8(fileBytes(run.settingsPath)), settings);
+}
+
+namespace {
+
+// Runs an action as soon as a message box window is shown.
+class OnBoxShown : public QObject {
+public:
+    explicit OnBoxShown(std::function<void()> run) : action(std::move(run)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) && action)
+            QTimer::singleShot(0, std::exchange(action, {}));
+        return false;
+    }
+
+private:
+    std::function<void()> action;
+};
+
+} // namespace
+
+// The session ends (a signal, a logout) while the window asks whether to
+// overwrite a file another program changed: the other version is kept, also
+// when the answer comes afterwards, and the entries go to an emergency copy.
+void SavingTest::sessionEndsWhileTheChangedQuestionIsOpen() {
+    harness::MainWindow run;
+    const QString file = run.writeGroup("Groep.k09", threePublishers());
+    CMainDlg& dlg = run.startWith(file);
+    run.writeGroup("Groep.k09", theirVersion());
+    const QByteArray theirs = fileBytes(file);
+
+    run.script.showBoxesAsWindows();
+    run.script.answerMessageBox(IDYES);
+    OnBoxShown endSession([&dlg] { dlg.endSessionUnattended(); });
+    storeReport(run, 0, 3);
+
+    QCOMPARE(run.script.takeMessageTexts(),
+             QStringList{platform::AfxFormatString1(res::IDS_CHANGED_ON_DISK, file)});
+    QVERIFY(dlg.exitDone());
+    QVERIFY(dlg.unsavedAtExit());
+    QCOMPARE(fileBytes(file), theirs);
+    const QString copy = run.path("Groep-niet-opgeslagen-20250410-120000.k09");
+    QCOMPARE(onDisk(copy), (Reports{{1, 3}}));
+    QCOMPARE(Session::takeEmergencyNotes().size(), 1);
+}
+
+void SavingTest::vanishedFileIsNotCreatedAnewUnasked_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("savedTo"); // where the report ends up; empty for nowhere
+    QTest::newRow("back to the list") << int(IDCANCEL) << "";
+    QTest::newRow("create it anew here") << int(IDNO) << "Groep.k09";
+    QTest::newRow("save elsewhere") << int(IDYES) << "Elders.k09";
+}
+
+void SavingTest::vanishedFileIsNotCreatedAnewUnasked() {
+    QFETCH(int, answer);
+    QFETCH(QString, savedTo);
+    harness::MainWindow run;
+    const QString file = run.writeGroup("Groep.k09", threePublishers());
+    CMainDlg& dlg = run.startWith(file);
+    QVERIFY(QFile::remove(file));
+
+    run.script.answerMessageBox(answer);
+    if (answer == IDYES)
+        run.script.answerFileDialog(run.path(savedTo));
+    storeReport(run, 0, 4);
+
+    QCOMPARE(run.script.messageBoxes().size(), std::size_t(1));
+    const platform::MessageBoxRequest& question = run.script.messageBoxes()[0];
+    QCOMPARE(question.text, platform::AfxFormatString1(res::IDS_VANISHED_QUESTION, file));
+    QCOMPARE(question.buttonTexts,
+             (QStringList{"Elders opslaan...", "Hier opnieuw maken", "Terug naar de lijst"}));
+    QCOMPARE(question.type & platform::MB_DEFMASK, unsigned(platform::MB_DEFBUTTON3));
+    QVERIFY2(run.script.unexpected().isEmpty(), qPrintable(run.script.unexpected().join('|')));
+    QVERIFY(hasReport(dlg, 1));
+    QCOMPARE(QFileInfo::exists(file), savedTo == "Groep.k09");
+    if (savedTo.isEmpty())
+        return;
+    QCOMPARE(onDisk(run.path(savedTo)), (Reports{{1, 4}}));
+    QCOMPARE(QString::fromStdString(dlg.session.loadedPath()), run.path(savedTo));
+}
+
+void SavingTest::nextStartOffersTheEmergencyCopy_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("open it") << int(IDYES);
+    QTest::newRow("not now") << int(IDNO);
+}
+
+void SavingTest::nextStartOffersTheEmergencyCopy() {
+    QFETCH(int, answer);
+    harness::MainWindow run;
+    const QString file = run.writeGroup("Groep.k09", threePublishers());
+    fixture::Group entered = threePublishers();
+    entered.publishers[1].cell(fixture::Cell(march, slot).participated().studies(6));
+    const QString copy = run.writeGroup("Groep-niet-opgeslagen-20250409-220000.k09", entered);
+    run.writeSettings(file, "José Fernandes");
+    QVERIFY(Session::noteEmergencyCopy({file, copy}));
+
+    run.script.answerMessageBox(answer);
+    CMainDlg& dlg = run.start();
+
+    QCOMPARE(run.script.takeMessageTexts(),
+             QStringList{platform::AfxFormatString2(res::IDS_EMERGENCY_COPY_FOUND, file, copy)});
+    QCOMPARE(QString::fromStdString(dlg.session.loadedPath()), answer == IDYES ? copy : file);
+    QCOMPARE(hasReport(dlg, 2), answer == IDYES);
+    // Said once: the next start does not ask again.
+    run.start();
+    QVERIFY(run.script.messageBoxes().empty());
+    QVERIFY(run.script.unexpected().isEmpty());
 }
 
 void SavingTest::restoreBringsBackAnEarlierVersion() {

@@ -101,11 +101,32 @@ public:
         process.start();
     }
 
+    // Starts the driver under strace, which makes every call of the system
+    // calls in failing fail with error.
+    void startFailing(int commits, const QString& then, const QString& failing,
+                      const QString& error) {
+        program = process.program();
+        process.setProgram(QStandardPaths::findExecutable("strace"));
+        process.setArguments({"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + failing, "-e",
+                              "inject=" + failing + ":error=" + error, program,
+                              QString::number(commits), then, groupFile});
+        process.start();
+    }
+    // The driver itself, below strace; 0 when there is none.
+    pid_t driverPid() const {
+        const qint64 pid = process.processId();
+        QFile children(QString("/proc/%1/task/%1/children").arg(pid));
+        if (!children.open(QIODevice::ReadOnly))
+            return 0;
+        return pid_t(children.readAll().trimmed().split(' ').first().toInt());
+    }
+
     // Runs a second program on the same file and home; its output.
     QByteArray runSecond(int commits) {
         QProcess second;
         second.setProcessEnvironment(process.processEnvironment());
-        second.start(process.program(), {QString::number(commits), "exit", groupFile});
+        second.start(program.isEmpty() ? process.program() : program,
+                     {QString::number(commits), "exit", groupFile});
         if (!second.waitForFinished(20000))
             qFatal("second program did not end");
         return second.readAllStandardOutput();
@@ -142,6 +163,7 @@ public:
     QTemporaryDir dir;
     QString groupFile;
     QProcess process;
+    QString program; // the driver, when process runs it under strace
 
 private:
     void noteLine(const QByteArray& line) {
@@ -164,6 +186,8 @@ private slots:
     void lostWaylandCompositorRunsTheExitSequence();
     void repeatedKillsNeverLoseAStoredReport();
     void secondWindowOnTheSameFileIsRefused();
+    void endWhileSavesFailKeepsAnEmergencyCopy_data();
+    void endWhileSavesFailKeepsAnEmergencyCopy();
 };
 
 void SessionEndTest::killRightAfterACommitKeepsIt() {
@@ -322,6 +346,56 @@ void SessionEndTest::secondWindowOnTheSameFileIsRefused() {
     const QByteArray third = run.runSecond(3);
     QVERIFY2(third.contains("committed 3"), third.constData());
     QCOMPARE(onDisk(run.groupFile), firstReports(3));
+}
+
+void SessionEndTest::endWhileSavesFailKeepsAnEmergencyCopy_data() {
+    QTest::addColumn<QString>("failing"); // system calls that fail, every time
+    QTest::addColumn<QString>("error");
+    // No replacement ever takes place (nor can the settings be written).
+    QTest::newRow("rename fails") << "rename,renameat,renameat2"
+                                  << "EIO";
+    // Nothing is ever confirmed to be on the disk.
+    QTest::newRow("flush fails") << "fsync,fdatasync"
+                                 << "EIO";
+}
+
+// The program ended from outside while its saves fail: the group file stays
+// as it was, what it could not take goes to an emergency copy, the exit
+// status says the entries are not where they belong, and the next start
+// tells where the copy is.
+void SessionEndTest::endWhileSavesFailKeepsAnEmergencyCopy() {
+    QFETCH(QString, failing);
+    QFETCH(QString, error);
+    if (QStandardPaths::findExecutable("strace").isEmpty())
+        QSKIP("strace is not installed (scripts/dev installs it)");
+    Session run;
+    QFile::setPermissions(run.groupFile, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = fileBytes(run.groupFile);
+    run.startFailing(2, "wait", failing, error);
+    if (!run.waitForLine("ready"))
+        QSKIP("the driver cannot run under strace here");
+    const pid_t driver = run.driverPid();
+    QVERIFY(driver > 0);
+    ::kill(driver, SIGTERM);
+    QVERIFY(run.process.waitForFinished(20000));
+
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 1);
+    QCOMPARE(fileBytes(run.groupFile), original);
+    const QStringList copies =
+        QDir(run.dir.path()).entryList({"Groep-niet-opgeslagen-*.k09"}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = run.dir.filePath(copies.first());
+    QCOMPARE(onDisk(copy), firstReports(2));
+    QCOMPARE(QFileInfo(copy).permissions() &
+                 ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+
+    const QByteArray next = run.runSecond(0);
+    QVERIFY2(next.contains("message Dravo kon bij het vorige afsluiten de lijst niet opslaan in " +
+                           run.groupFile.toUtf8() + ". De niet opgeslagen lijst staat in " +
+                           copy.toUtf8() + "."),
+             next.constData());
 }
 
 QTEST_GUILESS_MAIN(SessionEndTest)

@@ -2,6 +2,7 @@
 // everything else byte for byte.
 
 #include "platform/private_profile.h"
+#include "support/small_file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +151,43 @@ private slots:
 
     void unwritableFileReportsFailure() {
         QVERIFY(!writeProfileString("/proc/version/dravo.ini", "Last", "Post", "x"));
+    }
+
+    // On a file system that is full the settings file is never emptied or
+    // cut short: a write that does not fit leaves the old file whole. A new
+    // settings file is readable by its owner only, whatever the umask.
+    void fullFileSystemKeepsTheOldFile_data() {
+        QTest::addColumn<int>("valueSize"); // of the value written once the disk is full
+        QTest::newRow("a short value") << 10;
+        QTest::newRow("a long value") << 20000;
+    }
+    void fullFileSystemKeepsTheOldFile() {
+        QFETCH(int, valueSize);
+        QTemporaryDir dir;
+        const QString disk = dir.filePath("disk");
+        SmallFileSystem fileSystem(disk, 64 * 1024);
+        if (!fileSystem.mounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        const mode_t oldMask = ::umask(022);
+        const QString path = disk + "/dravo.ini";
+        const bool madeFirst = writeProfileString(path, "Last", "LoadPath", "/lijsten/Groep.k09") &&
+                               writeProfileString(path, "Last", "Post", "Anna Bakker");
+        const QByteArray before = contents(path);
+        struct stat st {};
+        const bool examined = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+        const bool filled = fileSystem.fill();
+        const bool written =
+            writeProfileString(path, "Last", "Post", QString(valueSize, QChar('p')));
+        const QByteArray after = contents(path);
+        const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        ::umask(oldMask);
+        fileSystem.unmount();
+
+        QVERIFY(madeFirst && examined && filled);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        QVERIFY(!written);
+        QCOMPARE(after, before);
+        QCOMPARE(left, (QStringList{"dravo.ini", "filler"}));
     }
 };
 

@@ -9,12 +9,15 @@
 #include "support/file_bytes.h"
 #include "support/mock_clock.h"
 #include "support/private_home.h"
+#include "support/small_file_system.h"
 #include "support/store_error_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -293,6 +296,110 @@ private slots:
         QCOMPARE(fileBytes(other), fileBytes(path));
         // The new file is the one watched for other writers now.
         QVERIFY(session.saveLoadedGroup(false).saved());
+    }
+
+    // A loaded file that is gone (deleted, renamed, or on a stick that was
+    // pulled, leaving its mount point an empty folder) is created anew only
+    // when that is asked for.
+    void vanishedFileIsNotRecreated_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("deleted") << "deleted";
+        QTest::newRow("renamed") << "renamed";
+        QTest::newRow("stick pulled") << "pulled";
+        QTest::newRow("file system unmounted") << "unmounted";
+    }
+    void vanishedFileIsNotRecreated() {
+        QFETCH(QString, how);
+        QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkdir("stick"));
+        std::optional<SmallFileSystem> stick;
+        if (how == "unmounted" && !stick.emplace(here.filePath("stick"), 256 * 1024).mounted())
+            QSKIP("a file system cannot be mounted here (needs root)");
+        const QString path = here.filePath("stick/Groep.k09");
+        fixture::writeGroupFile(toStorePath(path), twoPublishers());
+        Session session;
+        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        QVERIFY(!session.hasUnsavedChanges());
+        session.store().setLateFlag(1, 9);
+        QVERIFY(session.hasUnsavedChanges());
+        if (how == "deleted") {
+            QVERIFY(QFile::remove(path));
+        } else if (how == "renamed") {
+            QVERIFY(QFile::rename(path, here.filePath("stick/Oud.k09")));
+        } else if (how == "pulled") {
+            QVERIFY(QDir(here.filePath("stick")).removeRecursively());
+            QVERIFY(QDir(here.path()).mkdir("stick"));
+        } else {
+            stick->unmount();
+        }
+        const QStringList before = QDir(here.filePath("stick")).entryList(QDir::Files);
+
+        SaveReport report = session.saveLoadedGroup(true);
+        QVERIFY(report.vanished);
+        QVERIFY(!report.saved());
+        QCOMPARE(QDir(here.filePath("stick")).entryList(QDir::Files), before);
+        QVERIFY(session.hasUnsavedChanges());
+
+        report = session.saveLoadedGroup(false, true);
+        QVERIFY(report.saved());
+        QCOMPARE(fileBytes(path), bytesOf(session.store().groupImage()));
+        QVERIFY(!session.hasUnsavedChanges());
+    }
+
+    // The last way out for entries that cannot be saved where they belong: a
+    // new file beside the group file, else in the data folder; never over
+    // anything already there, never more readable than the group file.
+    void emergencyCopy_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("beside the file") << "" << true;
+        QTest::newRow("beside, its name taken by a link") << "planted" << true;
+        QTest::newRow("the file is gone") << "gone" << false;
+        QTest::newRow("its folder is a file now") << "folder" << false;
+    }
+    void emergencyCopy() {
+        QFETCH(QString, how);
+        QFETCH(bool, beside);
+        QTemporaryDir here;
+        PrivateHome privateHome(here.path());
+        MockClock clock(QDateTime(QDate(2025, 4, 10), QTime(21, 30, 5)));
+        QVERIFY(QDir(here.path()).mkdir("lijsten"));
+        const QString path = here.filePath("lijsten/Groep.k09");
+        fixture::writeGroupFile(toStorePath(path), twoPublishers());
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        Session session;
+        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        session.store().setLateFlag(2, 9);
+        const QByteArray entered = bytesOf(session.store().groupImage());
+        const QString victim = here.filePath("victim.txt");
+        writeFile(victim, "not yours");
+        const QString firstName = "Groep-niet-opgeslagen-20250410-213005.k09";
+        if (how == "planted") {
+            QVERIFY(QFile::link(victim, here.filePath("lijsten/" + firstName)));
+        } else if (how == "gone") {
+            QVERIFY(QFile::remove(path));
+        } else if (how == "folder") {
+            QVERIFY(QDir(here.filePath("lijsten")).removeRecursively());
+            QFile plain(here.filePath("lijsten"));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+        }
+
+        const QString folder = QDir(here.path()).filePath("emergency");
+        const QString copy = session.keepEmergencyCopy(folder);
+
+        const QString expectedFolder = beside ? here.filePath("lijsten") : folder;
+        const QString expectedName =
+            how == "planted" ? "Groep-niet-opgeslagen-20250410-213005-1.k09" : firstName;
+        QCOMPARE(copy, QDir(expectedFolder).filePath(expectedName));
+        QCOMPARE(fileBytes(copy), entered);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        QCOMPARE(fileBytes(victim), QByteArray("not yours"));
+        if (!beside) {
+            QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, 0700u);
+        }
     }
 };
 

@@ -17,6 +17,8 @@ inline char* toString(StoreError error) {
         return qstrdup("LowMemory");
     case StoreError::CannotCreate:
         return qstrdup("CannotCreate");
+    case StoreError::NotFlushed:
+        return qstrdup("NotFlushed");
     case StoreError::TooFewPublishers:
         return qstrdup("TooFewPublishers");
     case StoreError::RemarkTableFull:
