@@ -67,16 +67,20 @@ private slots:
         windowManager.setProcessEnvironment(env);
         windowManager.start(openbox, {"--sm-disable"});
         QVERIFY(windowManager.waitForStarted(10000));
-        // Openbox owns the screen's window-manager selection once it runs.
+        // Openbox announces itself on the root window once it manages the
+        // screen (slow on a busy machine).
         QProcess probe;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                probe.setProcessEnvironment(env);
-                probe.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-                probe.waitForFinished(5000);
-                return probe.readAllStandardOutput().contains("window id");
-            }(),
-            10000);
+        probe.setProcessEnvironment(env);
+        const auto windowManagerReady = [&] {
+            probe.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+            probe.waitForFinished(5000);
+            return probe.readAllStandardOutput().contains("window id");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(windowManagerReady() ||
+                                      windowManager.state() == QProcess::NotRunning,
+                                  "openbox did not start", 60000);
+        QVERIFY2(windowManager.state() == QProcess::Running,
+                 windowManager.readAllStandardError().constData());
 
         const QString group = dir.filePath("Groep.k09");
         QFile file(group);

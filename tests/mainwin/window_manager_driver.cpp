@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int waitMs = 5000;
+constexpr int waitMs = 20000; // long enough for a busy machine; each wait ends as soon as it may
 
 void report(const char* check, bool ok, const QString& detail = QString()) {
     std::printf("check %s %s%s\n", check, ok ? "ok" : "FAIL ",
