@@ -65,6 +65,7 @@ private slots:
 
         QProcess windowManager;
         windowManager.setProcessEnvironment(env);
+        windowManager.setProcessChannelMode(QProcess::MergedChannels);
         windowManager.start(openbox, {"--sm-disable"});
         QVERIFY(windowManager.waitForStarted(10000));
         // Openbox announces itself on the root window once it manages the
@@ -80,7 +81,9 @@ private slots:
                                       windowManager.state() == QProcess::NotRunning,
                                   "openbox did not start", 60000);
         QVERIFY2(windowManager.state() == QProcess::Running,
-                 windowManager.readAllStandardError().constData());
+                 qPrintable(QString("openbox ended with status %1: %2")
+                                .arg(windowManager.exitCode())
+                                .arg(QString::fromLocal8Bit(windowManager.readAll()))));
 
         const QString group = dir.filePath("Groep.k09");
         QFile file(group);
@@ -96,7 +99,7 @@ private slots:
         QVERIFY(driver.waitForFinished(90000));
         const QString out = QString::fromUtf8(driver.readAllStandardOutput());
         const QString err = QString::fromUtf8(driver.readAllStandardError());
-        QCOMPARE(driver.exitCode(), 0);
+        QVERIFY2(driver.exitCode() == 0, qPrintable(out + err));
 
         QStringList checks;
         for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
