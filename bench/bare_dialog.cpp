@@ -1,12 +1,14 @@
 // The floor for the program's start-up: a bare Qt dialog with a list of as
-// many lines and as many buttons as the main window, shown once, then closed.
+// many lines and as many buttons as the main window, closed once its first
+// frame is painted, the point at which the program's start-up is measured too.
+
+#include "mainwin/first_frame.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -22,6 +24,6 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 4; ++i)
         (new QLabel(QString("Tekst %1").arg(i), &dialog))->setGeometry(220, 320 + 20 * i, 200, 16);
     dialog.resize(480, 420);
-    QTimer::singleShot(0, &dialog, [&] { dialog.done(0); });
+    afterFirstFrame([&] { dialog.done(0); });
     return dialog.exec();
 }

@@ -2,7 +2,9 @@
 // ready again, on the largest group (127 publishers, 254 remarks): with the save
 // that follows every commit, against the same commit without it (the list's file
 // is then not one the window writes). Both are measured in one run, alternating,
-// and the medians and their ratio printed.
+// beside their floor, one durable write of the group's bytes in the same folder,
+// and the medians and ratios printed.
+#include "durable_write.h"
 #include "fixtures/group_fixture.h"
 #include "mainwin/group_app.h"
 #include "mainwin/main_dlg.h"
@@ -39,7 +41,8 @@ int main(int argc, char** argv) {
     ScriptedInteraction script;
     theApp.m_pszProfileName = dir.filePath("dravo.ini");
     const QString groupFile = dir.filePath("Groep.k09");
-    fixture::writeGroupFile(toStorePath(groupFile), fixture::largestGroup());
+    const std::vector<std::uint8_t> groupBytes = fixture::buildGroupFile(fixture::largestGroup());
+    fixture::writeBytes(toStorePath(groupFile), groupBytes);
     theApp.m_lpCmdLine = groupFile;
 
     CMainDlg main;
@@ -50,7 +53,11 @@ int main(int argc, char** argv) {
     const std::string savedPath = main.session.loadedPath();
     const std::string unsavedPath = toStorePath(dir.filePath("Groep.niet"));
 
-    std::vector<double> withSave, withoutSave;
+    const std::string folder = toStorePath(dir.path());
+    const std::string floorTemporary = toStorePath(dir.filePath("Floor.tmp"));
+    const std::string floorTarget = toStorePath(dir.filePath("Floor.k09"));
+
+    std::vector<double> withSave, withoutSave, floor;
     QElapsedTimer clock;
     for (int round = 0; round < rounds; ++round) {
         const bool save = round % 2 == 0;
@@ -69,6 +76,12 @@ int main(int argc, char** argv) {
         QTest::keyClick(list, Qt::Key_Return);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         (save ? withSave : withoutSave).push_back(ms);
+
+        clock.start();
+        if (!bench::durableWrite(folder, floorTemporary, floorTarget, groupBytes.data(),
+                                 groupBytes.size()))
+            qFatal("durable write of the floor failed");
+        floor.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     main.session.setLoadedPath(savedPath);
     if (!script.unexpected().isEmpty())
@@ -76,9 +89,14 @@ int main(int argc, char** argv) {
 
     const double saved = median(withSave);
     const double unsaved = median(withoutSave);
+    const double durable = median(floor);
     std::printf("commit to list ready, largest group, %d commits each:\n", rounds / 2);
-    std::printf("  with the save     median %.2f ms\n", saved);
-    std::printf("  without the save  median %.2f ms\n", unsaved);
-    std::printf("  ratio             %.2f\n", saved / unsaved);
+    std::printf("  with the save      median %.2f ms\n", saved);
+    std::printf("  without the save   median %.2f ms\n", unsaved);
+    std::printf("  one durable write  median %.2f ms  (%zu bytes: write, flush, rename, "
+                "flush the folder)\n",
+                durable, groupBytes.size());
+    std::printf("  with / without                      %.2f\n", saved / unsaved);
+    std::printf("  (with - without) / one durable write %.2f\n", (saved - unsaved) / durable);
     return 0;
 }

@@ -1,9 +1,11 @@
 // Load and save of the largest valid group (127 publishers, 254 remarks)
 // against the floor: a plain read and a plain write of the same bytes. The
-// save is durable (flushed to the disk, then renamed over the target), so the
-// floor is measured twice: plain, and with the same flush and rename. Each
+// save is durable (flushed to the disk, renamed over the target, the rename
+// flushed with the folder), so the floor is measured twice: plain, and with
+// the same flushes and rename. Each
 // save also looks through the target's folder for temporaries of killed
 // saves, so it is measured once more in a folder crowded with other files.
+#include "durable_write.h"
 #include "fixtures/group_fixture.h"
 #include "groupdata/group_store.h"
 
@@ -11,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -103,10 +104,8 @@ void PlainReadWrite(benchmark::State& state) {
 void PlainReadDurableWrite(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<char> buffer = plainRead();
-        const int fd = ::open(files().temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (fd < 0 || ::write(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size()) ||
-            ::fsync(fd) != 0 || ::close(fd) != 0 ||
-            ::rename(files().temporary.c_str(), files().target.c_str()) != 0)
+        if (!bench::durableWrite(files().folder, files().temporary, files().target, buffer.data(),
+                                 buffer.size()))
             std::abort();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().size * 2));

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Start-up of Dravo on the largest valid group against a bare Qt dialog.
 
-Runs both programs headless several times in one invocation, until the main
-window is shown and filled, and prints the ratios of the median wall time and
-of the peak memory (maximum resident set size).
+Runs both programs headless in one invocation, taking turns so that both see
+the same state of the machine, each until its window has painted its first
+frame, and prints the ratios of the median wall time and of the peak memory
+(maximum resident set size).
 
     bench/startup.py BUILD_DIR [RUNS]
 """
@@ -29,10 +30,15 @@ def run_once(argv, env):
     return elapsed, usage.ru_maxrss  # kilobytes
 
 
-def measure(argv, env, runs):
-    run_once(argv, env)  # warm the file cache
-    samples = [run_once(argv, env) for _ in range(runs)]
-    return statistics.median(s[0] for s in samples), max(s[1] for s in samples)
+def measure(programs, env, runs):
+    """Median wall time and peak memory of each program, run in turns."""
+    for argv in programs:
+        run_once(argv, env)  # warm the file cache
+    samples = [[] for _ in programs]
+    for _ in range(runs):
+        for argv, kept in zip(programs, samples):
+            kept.append(run_once(argv, env))
+    return [(statistics.median(s[0] for s in kept), max(s[1] for s in kept)) for kept in samples]
 
 
 def main():
@@ -41,13 +47,15 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         group = os.path.join(scratch, "Groep.k09")
         run_once([os.path.join(build, "bench", "make_largest_group"), group], dict(os.environ))
+        # Both programs end once their window has painted its first frame.
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=scratch,
                    XDG_CONFIG_HOME=os.path.join(scratch, "config"),
                    XDG_DATA_HOME=os.path.join(scratch, "data"),
                    DRAVO_QUIT_WHEN_SHOWN="1")
-        dravo_time, dravo_rss = measure([os.path.join(build, "dravo"), group], env, runs)
-        bare_time, bare_rss = measure([os.path.join(build, "bench", "bare_dialog")], env, runs)
-    print(f"runs each:          {runs}")
+        (dravo_time, dravo_rss), (bare_time, bare_rss) = measure(
+            [[os.path.join(build, "dravo"), group], [os.path.join(build, "bench", "bare_dialog")]],
+            env, runs)
+    print(f"runs each:          {runs}, taking turns, each to its first painted frame")
     print(f"dravo start-up:     {dravo_time * 1000:7.1f} ms   peak {dravo_rss / 1024:6.1f} MiB")
     print(f"bare Qt dialog:     {bare_time * 1000:7.1f} ms   peak {bare_rss / 1024:6.1f} MiB")
     print(f"wall time ratio:    {dravo_time / bare_time:5.2f}  (target 1.5)")

@@ -11,10 +11,11 @@ ListRow readListRow(const ListSource& source, unsigned publisher) {
     if (month < 12 && slot < 3) {
         const groupdata::PublisherRecord record = store.publisher(publisher);
         row.participated = record.participated(month, slot);
-        row.auxiliaryPioneer = (record.pioneerStatus(month, slot) & 3) == 1;
+        row.auxiliaryPioneer =
+            record.status(month, slot) == groupdata::PioneerStatus::AuxiliaryPioneer;
     }
-    row.studies = store.categoryValue(publisher, month, slot, 4);
-    row.hours = store.categoryValue(publisher, month, slot, 2);
+    row.studies = store.categoryValue(publisher, month, slot, groupdata::Studies);
+    row.hours = store.categoryValue(publisher, month, slot, groupdata::Hours);
     row.remark = fromGroupText(store.findOrAddRemark(publisher, month, slot, true).text);
     return row;
 }

@@ -86,19 +86,19 @@ CalendarMonth CalendarMonth::shifted(int count) const {
     return CalendarMonth{unsigned(index % 12), index / 12};
 }
 
-PublisherKind publisherKind(const PublisherRecord& record, const CalendarMonth& when) {
-    return PublisherKind(record.pioneerStatus(when.month, when.slot()) & 3u);
+PioneerStatus publisherKind(const PublisherRecord& record, const CalendarMonth& when) {
+    return record.status(when.month, when.slot());
 }
 
-const char* kindWord(PublisherKind kind) {
+const char* kindWord(PioneerStatus kind) {
     switch (kind) {
-    case PublisherKind::Publisher:
+    case PioneerStatus::Publisher:
         return "verkondiger";
-    case PublisherKind::AuxiliaryPioneer:
+    case PioneerStatus::AuxiliaryPioneer:
         return "hulppionier";
-    case PublisherKind::RegularPioneer:
+    case PioneerStatus::RegularPioneer:
         return "gewone pionier";
-    case PublisherKind::SpecialPioneer:
+    case PioneerStatus::SpecialPioneer:
         return "speciale pionier";
     }
     return "";
@@ -154,22 +154,22 @@ MonthTotals monthTotals(const GroupStore& store, const CalendarMonth& month) {
             continue;
         const unsigned studies = record.studyCount(m, s);
         switch (publisherKind(record, month)) {
-        case PublisherKind::Publisher:
+        case PioneerStatus::Publisher:
             ++totals.publishersReporting;
             totals.publisherStudies += studies;
             break;
-        case PublisherKind::AuxiliaryPioneer:
+        case PioneerStatus::AuxiliaryPioneer:
             ++totals.auxiliaryReporting;
             totals.auxiliaryHours += record.hours(m, s);
             totals.auxiliaryStudies += studies;
             break;
-        case PublisherKind::RegularPioneer:
+        case PioneerStatus::RegularPioneer:
             ++totals.regularReporting;
             totals.regularHours += record.hours(m, s);
             totals.regularCredit += record.creditHours(m, s) & 0xFFu;
             totals.regularStudies += studies;
             break;
-        case PublisherKind::SpecialPioneer:
+        case PioneerStatus::SpecialPioneer:
             ++totals.specialReporting;
             break;
         }
@@ -218,7 +218,7 @@ ServiceYearCard serviceYearCard(const GroupStore& store, unsigned publisher,
         row.participated = tookPart(record, row.when);
         row.reported = !isMissing(record, row.when);
         row.studies = record.studyCount(m, s);
-        row.auxiliaryPioneer = publisherKind(record, row.when) == PublisherKind::AuxiliaryPioneer;
+        row.auxiliaryPioneer = publisherKind(record, row.when) == PioneerStatus::AuxiliaryPioneer;
         row.hours = record.hours(m, s);
         row.credit = record.creditHours(m, s) & 0xFFu;
         row.remark = cellRemark(store, record, row.when);

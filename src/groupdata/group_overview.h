@@ -42,15 +42,9 @@ std::string cellRemark(const GroupStore& store, const PublisherRecord& record,
                        const CalendarMonth& when);
 
 // What a publisher was in a month: the cell's pioneer status.
-enum class PublisherKind : std::uint8_t {
-    Publisher = 0,
-    AuxiliaryPioneer = 1,
-    RegularPioneer = 2,
-    SpecialPioneer = 3,
-};
-PublisherKind publisherKind(const PublisherRecord& record, const CalendarMonth& when);
+PioneerStatus publisherKind(const PublisherRecord& record, const CalendarMonth& when);
 // "verkondiger", "hulppionier", "gewone pionier", "speciale pionier".
-const char* kindWord(PublisherKind kind);
+const char* kindWord(PioneerStatus kind);
 
 // Over the six months that end with the report month: taken part in all of
 // them, in one to five, or in none.
@@ -110,7 +104,7 @@ struct ServiceYearCard {
     unsigned totalHours = 0, totalCredit = 0;
     // The months with a report and their hours, for the average.
     unsigned reportedMonths = 0, reportedHours = 0;
-    PublisherKind kind = PublisherKind::Publisher; // in the report month
+    PioneerStatus kind = PioneerStatus::Publisher; // in the report month
     ActivityStatus status = ActivityStatus::Inactive;
 
     // Hours a month over the months with a report, in tenths, rounded half up.

@@ -43,6 +43,16 @@ enum Category : unsigned {
     Category7 = 7,
 };
 
+// A publisher's status in one month: the two low bits of the cell's
+// pioneerStatus byte. The other six bits belong to the secretary's program.
+enum class PioneerStatus : std::uint8_t {
+    Publisher = 0,
+    AuxiliaryPioneer = 1,
+    RegularPioneer = 2,
+    SpecialPioneer = 3,
+};
+constexpr std::uint8_t pioneerStatusMask = 0x03;
+
 // Bits of a cell's studies value.
 constexpr std::uint16_t studiesCountMask = 0x03FF;
 constexpr std::uint16_t studiesBit10 = 0x0400;
@@ -127,6 +137,15 @@ public:
     }
     void setPioneerStatus(unsigned month, unsigned slot, std::uint8_t value) {
         bytes[pioneerStatusOffset + cellIndex(month, slot)] = value;
+    }
+    // The status bits of the cell's pioneerStatus byte.
+    PioneerStatus status(unsigned month, unsigned slot) const {
+        return PioneerStatus(pioneerStatus(month, slot) & pioneerStatusMask);
+    }
+    // Sets the status bits and keeps the other six.
+    void setStatus(unsigned month, unsigned slot, PioneerStatus value) {
+        const std::uint8_t kept = pioneerStatus(month, slot) & std::uint8_t(~pioneerStatusMask);
+        setPioneerStatus(month, slot, std::uint8_t(kept | std::uint8_t(value)));
     }
 
     std::uint16_t cellValue(unsigned category, unsigned month, unsigned slot) const {

@@ -1,5 +1,6 @@
 #include "mainwin/group_app.h"
 
+#include "mainwin/first_frame.h"
 #include "mainwin/main_dlg.h"
 #include "platform/session_end.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
-#include <QTimer>
 
 CGroupApp theApp;
 
@@ -44,10 +44,10 @@ bool CGroupApp::InitInstance() {
     // A run ended by a signal, a logout or a lost display goes through the
     // exit sequence all the same, without asking anything.
     const platform::SessionEndWatch sessionEnd([&dlg] { dlg.endSessionUnattended(); });
-    // Start-up measurements end the run once the window is shown and filled,
-    // without the exit sequence, so nothing is written.
+    // Start-up measurements end the run once the window's first frame is
+    // painted, without the exit sequence, so nothing is written.
     if (qEnvironmentVariableIsSet("DRAVO_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, [&dlg] { dlg.EndDialog(platform::IDCANCEL); });
+        afterFirstFrame([&dlg] { dlg.EndDialog(platform::IDCANCEL); });
     dlg.DoModal();
     // Whoever started the program learns that entries did not reach their file.
     exitCode = dlg.unsavedAtExit() ? 1 : 0;

@@ -2,6 +2,7 @@
 // remark editor, and committing the report into the group store.
 #include "report/report_dlg.h"
 
+#include "groupdata/report_rules.h"
 #include "platform/data_exchange.h"
 #include "report/report_text.h"
 #include "res/resource.h"
@@ -72,28 +73,18 @@ bool CReportDlg::takeHoursValue() {
 }
 
 void CReportDlg::StoreFields() {
-    const unsigned m = unsigned(dialogMonth);
-    const unsigned s = dialogSlot;
-    workRecord.setPlacements(m, s, std::uint16_t(placementsValue));
-    workRecord.setVideos(m, s, std::uint16_t(videosValue));
-    workRecord.setHours(m, s, std::uint16_t(hoursValue));
-    workRecord.setReturnVisits(m, s, std::uint16_t(returnVisitsValue));
-
-    std::uint16_t studies = workRecord.studies(m, s) & 0xF000;
-    studies |= std::uint16_t(studiesValue & groupdata::studiesCountMask);
+    groupdata::ReportFields fields;
+    fields.placements = placementsValue;
+    fields.videos = videosValue;
+    fields.hours = hoursValue;
+    fields.returnVisits = returnVisitsValue;
+    fields.studies = studiesValue;
+    fields.participatedTicked = IsDlgButtonChecked(res::IDC_PARTICIPATED) == BST_CHECKED;
+    fields.auxiliaryTicked = IsDlgButtonChecked(res::IDC_AUX_PIONEER) == BST_CHECKED;
+    fields.credit = creditValue;
     const bool participated =
-        IsDlgButtonChecked(res::IDC_PARTICIPATED) == BST_CHECKED || hoursValue || studiesValue;
+        groupdata::storeFields(workRecord, unsigned(dialogMonth), dialogSlot, fields);
     participatedChecked = participated ? 1 : 0;
-    if (participated)
-        studies |= groupdata::participatedBit;
-    workRecord.setStudies(m, s, studies);
-
-    const std::uint8_t status = workRecord.pioneerStatus(m, s);
-    if ((status & 3u) <= 1) {
-        const bool auxiliary = IsDlgButtonChecked(res::IDC_AUX_PIONEER) == BST_CHECKED;
-        workRecord.setPioneerStatus(m, s, std::uint8_t((status & ~3u) | (auxiliary ? 1u : 0u)));
-    }
-    workRecord.setCreditHours(m, s, creditValue);
 }
 
 void CReportDlg::CommitRecord() {

@@ -37,8 +37,8 @@ void CReportDlg::takeMonthFlags() {
     participatedChecked = workRecord.participated(unsigned(dialogMonth), dialogSlot) ? 1 : 0;
 }
 
-unsigned CReportDlg::cellStatus() const {
-    return workRecord.pioneerStatus(unsigned(dialogMonth), dialogSlot) & 3u;
+groupdata::PioneerStatus CReportDlg::cellStatus() const {
+    return workRecord.status(unsigned(dialogMonth), dialogSlot);
 }
 
 bool CReportDlg::OnInitDialog() {

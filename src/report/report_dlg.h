@@ -82,8 +82,7 @@ public:
 private:
     // pioneerFlag and participatedChecked from the shown cell.
     void takeMonthFlags();
-    // The status bits of the shown cell's pioneerStatus byte.
-    unsigned cellStatus() const;
+    groupdata::PioneerStatus cellStatus() const;
     // The leading decimal number of the hours field, saturated to int.
     int hoursFieldNumber();
     bool takeHoursValue();

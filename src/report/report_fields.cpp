@@ -3,6 +3,7 @@
 // keys between the fields.
 #include "report/report_dlg.h"
 
+#include "groupdata/report_rules.h"
 #include "platform/group_text.h"
 #include "platform/message_box.h"
 #include "platform/store_error_box.h"
@@ -39,7 +40,7 @@ void CReportDlg::LoadFields() {
     studiesValue = workRecord.studyCount(m, dialogSlot);
     participatedChecked = workRecord.participated(m, dialogSlot) ? 1 : 0;
 
-    creditValue = cellStatus() == 2 ? std::uint8_t(workRecord.creditHours(m, dialogSlot)) : 0;
+    creditValue = groupdata::loadedCredit(workRecord, m, dialogSlot);
 
     // A full remark table is told once for the month shown, not again when
     // the same month is loaded once more (closing the month list reloads it).
@@ -64,11 +65,13 @@ void CReportDlg::ApplyFieldVisibility() {
         GetDlgItem(id)->ShowWindow(SW_HIDE);
     for (int id : editIds)
         GetDlgItem(id)->ShowWindow(SW_HIDE);
-    if (participatedChecked && pioneerFlag) {
+    const groupdata::ShownFields shown =
+        groupdata::shownFields(participatedChecked != 0, pioneerFlag);
+    if (shown.hours) {
         GetDlgItem(res::IDC_HOURS_CAPTION)->ShowWindow(SW_SHOW);
         GetDlgItem(res::IDC_HOURS)->ShowWindow(SW_SHOW);
     }
-    if (participatedChecked) {
+    if (shown.studies) {
         GetDlgItem(res::IDC_STUDIES_CAPTION)->ShowWindow(SW_SHOW);
         GetDlgItem(res::IDC_STUDIES)->ShowWindow(SW_SHOW);
     }
@@ -86,8 +89,10 @@ void CReportDlg::TickIfHours() {
 
 void CReportDlg::OnParticipated() {
     participatedChecked = IsDlgButtonChecked(res::IDC_PARTICIPATED) == BST_CHECKED ? 1 : 0;
-    const int hoursShown = pioneerFlag && participatedChecked ? SW_SHOW : SW_HIDE;
-    const int studiesShown = participatedChecked ? SW_SHOW : SW_HIDE;
+    const groupdata::ShownFields shown =
+        groupdata::shownFields(participatedChecked != 0, pioneerFlag);
+    const int hoursShown = shown.hours ? SW_SHOW : SW_HIDE;
+    const int studiesShown = shown.studies ? SW_SHOW : SW_HIDE;
     GetDlgItem(res::IDC_HOURS_CAPTION)->ShowWindow(hoursShown);
     GetDlgItem(res::IDC_HOURS)->ShowWindow(hoursShown);
     GetDlgItem(res::IDC_STUDIES_CAPTION)->ShowWindow(studiesShown);
@@ -113,21 +118,23 @@ void CReportDlg::ShowStatusTexts() {
                                            res::IDS_SPECIAL_PIONEER};
     static const unsigned privilegeTexts[] = {0, res::IDS_MINISTERIAL_SERVANT, res::IDS_ELDER,
                                               res::IDS_BAPTIZED_BROTHER};
-    const unsigned status = cellStatus();
-    const unsigned privilege = workRecord.privilege() & 3u;
+    const groupdata::StatusTexts texts =
+        groupdata::statusTexts(workRecord, unsigned(dialogMonth), dialogSlot);
+    const auto status = unsigned(texts.status);
 
     SetDlgItemText(res::IDC_STATUS_TEXT, status ? AfxLoadString(statusTexts[status]) : QString());
-    if (status <= 1) {
-        CheckDlgButton(res::IDC_AUX_PIONEER, status == 1 ? BST_CHECKED : BST_UNCHECKED);
+    if (texts.auxiliaryBox) {
+        const bool auxiliary = texts.status == groupdata::PioneerStatus::AuxiliaryPioneer;
+        CheckDlgButton(res::IDC_AUX_PIONEER, auxiliary ? BST_CHECKED : BST_UNCHECKED);
         GetDlgItem(res::IDC_AUX_PIONEER)->ShowWindow(SW_SHOW);
         GetDlgItem(res::IDC_STATUS_TEXT)->ShowWindow(SW_HIDE);
     }
     SetDlgItemText(res::IDC_PRIVILEGE_TEXT,
-                   privilege ? AfxLoadString(privilegeTexts[privilege]) : QString());
+                   texts.privilege ? AfxLoadString(privilegeTexts[texts.privilege]) : QString());
     SetDlgItemText(res::IDC_GROUP_TEXT,
                    AfxLoadString(res::IDS_GROUP) +
                        QString::asprintf(" %d", int(workRecord.groupNumber())));
-    GetDlgItem(res::IDC_CREDIT_TEXT)->ShowWindow(status == 2 ? SW_SHOW : SW_HIDE);
+    GetDlgItem(res::IDC_CREDIT_TEXT)->ShowWindow(texts.creditShown ? SW_SHOW : SW_HIDE);
 }
 
 void CReportDlg::JumpFocus(bool forward) {

@@ -2,6 +2,7 @@
 // tells whether the entered values reach the branch report.
 #include "report/report_dlg.h"
 
+#include "groupdata/report_rules.h"
 #include "platform/message_box.h"
 #include "res/resource.h"
 #include "session/session.h"
@@ -21,35 +22,26 @@ const QString& CReportDlg::MonthName(int month, bool withArticle) {
 
 void CReportDlg::ShowWarnings() {
     const unsigned report = session.reportMonth % groupdata::monthCount;
-    const bool special = (workRecord.pioneerStatus(report, dialogSlot) & 3u) == 3 ||
-                         (workRecord.pioneerStatus(unsigned(dialogMonth), dialogSlot) & 3u) == 3;
+    const unsigned shown = unsigned(dialogMonth);
     const bool hasHours = hoursValue != 0;
-
-    QString text;
-    notCounted = 0;
-    otherMonth = dialogMonth != int(report) ? 1 : 0;
+    const groupdata::MonthWarnings warnings = groupdata::monthWarnings(
+        workRecord, dialogSlot, shown, report, hasHours, monthListShown != 0,
+        session.store().isLateFlag(unsigned(publisherNumber), shown));
+    otherMonth = warnings.otherMonth ? 1 : 0;
+    notCounted = warnings.notCounted ? 1 : 0;
     GetDlgItem(res::IDC_WARNING_TEXT)->SetFont(GetStockFont(ANSI_VAR_FONT));
 
-    if (hasHours)
+    QString text;
+    if (warnings.alreadyEntered)
         text = AfxFormatString2(res::IDS_ALREADY_ENTERED, MonthName(dialogMonth, true),
                                 session.displayText(unsigned(publisherNumber), false));
-    if (special) {
+    if (warnings.specialsNotCounted)
         text += "\n" + AfxLoadString(res::IDS_SPECIALS_NOT_COUNTED);
-        notCounted = 1;
-    } else {
-        if (!monthListShown && otherMonth) {
-            QString line;
-            if (hasHours &&
-                !session.store().isLateFlag(unsigned(publisherNumber), unsigned(dialogMonth))) {
-                line = AfxFormatString1(res::IDS_NOT_ADDED, MonthName(int(report), true));
-                notCounted = 1;
-            } else {
-                line = AfxFormatString1(res::IDS_ADDED, MonthName(int(report), true));
-            }
-            text += "\n" + line;
-        }
-        if (hasHours && !otherMonth)
-            text += "\n" + AfxFormatString1(res::IDS_ADDED, MonthName(int(report), true));
+    if (warnings.branchReport != groupdata::BranchReportLine::None) {
+        const unsigned line = warnings.branchReport == groupdata::BranchReportLine::NotAdded
+                                  ? res::IDS_NOT_ADDED
+                                  : res::IDS_ADDED;
+        text += "\n" + AfxFormatString1(line, MonthName(int(report), true));
     }
     SetDlgItemText(res::IDC_WARNING_TEXT, text);
 }

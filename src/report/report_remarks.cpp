@@ -3,14 +3,14 @@
 #include "report/report_dlg.h"
 
 #include "groupdata/cp1252.h"
+#include "groupdata/report_rules.h"
+#include "platform/group_text.h"
 #include "platform/message_box.h"
 #include "report/report_text.h"
 #include "res/resource.h"
 #include "session/session.h"
 
 #include <QTimer>
-
-#include <algorithm>
 
 using namespace platform;
 
@@ -90,36 +90,18 @@ void CReportDlg::OnRemarkKillFocus() {
 
 void CReportDlg::UpdateCredit(int hours) {
     creditText.clear();
-    if (cellStatus() != 2)
+    if (cellStatus() != groupdata::PioneerStatus::RegularPioneer)
         return;
-    const long long h = hours;
-    long long credit = creditValue;
-    if (h > 54)
-        credit = 0;
-    if (credit != 0 && 55 - h < credit)
-        credit = 55 - h;
-    if (credit != 0 && remarkText.isEmpty())
-        remarkText = QString::asprintf("%d +", int(credit)) + AfxLoadString(res::IDS_CREDIT_HOURS);
-
-    qsizetype digitCount = 0;
-    while (digitCount < remarkText.size() && remarkText[digitCount] >= '0' &&
-           remarkText[digitCount] <= '9')
-        ++digitCount;
-    if (digitCount > 0)
-        credit = std::min(remarkText.left(std::min<qsizetype>(digitCount, 3)).toInt(), 255);
-
-    const qsizetype unlimited = remarkText.indexOf('!');
-    if (unlimited < 0 || unlimited > 5) {
-        const qsizetype star = remarkText.indexOf('*');
-        const long long extra = star >= 1 && star <= 4 ? std::min<long long>(credit, 40) : 0;
-        if (h > 54 || extra + h > 54)
-            credit = extra;
-        if (credit != 0 && extra != 0 && extra + h < 55 && credit + h > 54)
-            credit = 55 - h;
-        if (extra == 0 && credit != 0 && 55 - h < credit)
-            credit = 55 - h;
-    }
-    creditValue = std::uint8_t(credit);
+    // remarkText only ever holds what the group file can: the stored remark
+    // or one the editor let through, so the conversion loses nothing.
+    const auto groupText = [](const QString& text) {
+        return groupdata::utf8ToCp1252(text.toStdString()).text;
+    };
+    const groupdata::RemarkCredit credit = groupdata::creditHours(
+        hours, creditValue, groupText(remarkText), groupText(AfxLoadString(res::IDS_CREDIT_HOURS)));
+    if (remarkText.isEmpty())
+        remarkText = fromGroupText(credit.remark);
+    creditValue = credit.credit;
     if (creditValue != 0)
         creditText = QString::asprintf("( + %d ", int(creditValue)) +
                      AfxLoadString(res::IDS_CREDIT_HOURS) + " )";
