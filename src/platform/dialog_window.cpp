@@ -21,6 +21,23 @@ bool isMnemonicKey(const QKeyEvent& key) {
            !key.text().isEmpty() && key.text()[0].isPrint();
 }
 
+// The keys that open the window menu. Most desktops take Alt+Space for their
+// own window menu, so F10, Shift+F10 and the Menu key, which none of them
+// takes, open it too.
+bool isWindowMenuKey(const QKeyEvent& key) {
+    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Space:
+        return modifiers == Qt::AltModifier;
+    case Qt::Key_F10:
+        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+    case Qt::Key_Menu:
+        return modifiers == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 DialogWindow::DialogWindow(CDialog& owner, QWidget* parent) : QDialog(parent), dialog(&owner) {}
@@ -45,14 +62,12 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
             break;
         dialog->SendNotification(IDCANCEL, BN_CLICKED);
         return;
-    case Qt::Key_Space:
-        if (modifiers == Qt::AltModifier && !dialog->GetSystemMenu()->items().empty()) {
-            dialog->showSystemMenu(mapToGlobal(QPoint(0, 0)));
-            return;
-        }
-        break;
     default:
         break;
+    }
+    if (isWindowMenuKey(*event) && !dialog->GetSystemMenu()->items().empty()) {
+        dialog->showSystemMenu(mapToGlobal(QPoint(0, 0)));
+        return;
     }
     QDialog::keyPressEvent(event);
 }
@@ -64,6 +79,18 @@ void DialogWindow::done(int result) {
     setResult(result);
     hide();
     emit finished(result);
+}
+
+bool DialogWindow::event(QEvent* event) {
+    // The dialogs are worked by keyboard: the control that has the focus
+    // shows it as soon as the window has the keyboard, not only once a key
+    // has moved the focus.
+    if (event->type() == QEvent::WindowActivate) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = focusWidget())
+            focused->update();
+    }
+    return QDialog::event(event);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
@@ -86,12 +113,10 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     const int id = control->property("ctrlId").toInt();
     switch (event->type()) {
     case QEvent::KeyPress: {
-        // Alt+Space belongs to the window menu, also when a list or a button
+        // The window menu's keys belong to it, also when a list or a button
         // (which take Space themselves) has the focus.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
-            !dialog->GetSystemMenu()->items().empty()) {
+        if (isWindowMenuKey(*key) && !dialog->GetSystemMenu()->items().empty()) {
             dialog->showSystemMenu(mapToGlobal(QPoint(0, 0)));
             return true;
         }
