@@ -7,10 +7,10 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -102,21 +102,38 @@ CardDlg::CardDlg(const groupdata::GroupStore& groupStore, const groupdata::Calen
             &CardDlg::printAll);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    const auto turnTo = [this](int step) {
-        const int next = int(shown) + step;
-        if (next >= 1 && next <= int(store.publisherCount()))
-            showCard(unsigned(next));
-    };
-    connect(new QShortcut(QKeySequence::MoveToNextPage, this), &QShortcut::activated, this,
-            [turnTo] { turnTo(1); });
-    connect(new QShortcut(QKeySequence::MoveToPreviousPage, this), &QShortcut::activated, this,
-            [turnTo] { turnTo(-1); });
+    // Page Up and Page Down turn the cards. The table would take them for
+    // scrolling, so they are caught before it sees them.
+    table->installEventFilter(this);
     showCard(publisher);
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
     table->setMinimumSize(table->horizontalHeader()->length() + 60,
                           table->verticalHeader()->length() + table->horizontalHeader()->height() +
                               6);
+}
+
+bool CardDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (key->key() == Qt::Key_PageDown) {
+                turnBy(1);
+                return true;
+            }
+            if (key->key() == Qt::Key_PageUp) {
+                turnBy(-1);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CardDlg::turnBy(int step) {
+    const int next = int(shown) + step;
+    if (next >= 1 && next <= int(store.publisherCount()))
+        showCard(unsigned(next));
 }
 
 void CardDlg::showCard(unsigned publisher) {

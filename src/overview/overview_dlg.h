@@ -32,8 +32,12 @@ public:
     void printShown();
     void printAll();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showCard(unsigned publisher);
+    void turnBy(int step);
 
     const groupdata::GroupStore& store;
     groupdata::CalendarMonth reportMonth;
