@@ -118,10 +118,10 @@ bool CMainDlg::OnInitDialog() {
     // another folder: a name typed relative to this one is kept in full.
     if (!path.isEmpty())
         path = QFileInfo(path).absoluteFilePath();
-    session.setLoadedPath(toStorePath(path));
-    session.lastEntry = app ? app->GetProfileString("Last", "Post") : QString();
+    session.setLoadedPath(path);
+    session.setLastEntry(app ? app->GetProfileString("Last", "Post") : QString());
     startDirectory = QDir::currentPath();
-    session.languageName = ResString(res::IDS_LANGUAGE).toStdString();
+    session.setLanguageName(ResString(res::IDS_LANGUAGE).toStdString());
 
     // The reports collected are those of the month before the calendar month.
     session.startReportPeriod();
@@ -134,7 +134,7 @@ bool CMainDlg::OnInitDialog() {
 
     // A list open in another window stays that window's: two windows saving
     // the same file would each overwrite what the other stored.
-    const QString groupFile = fromStorePath(session.loadedPath());
+    const QString groupFile = session.loadedPath();
     if (hasGroupFileExtension(groupFile) && !lockGroupFile(groupFile)) {
         exited = true;
         EndDialog(IDCANCEL);
@@ -151,7 +151,7 @@ bool CMainDlg::OnInitDialog() {
 void CMainDlg::showGroupFile(const QString& path) {
     // A report stored into the list shown so far cannot be taken back from another.
     undoableReport.reset();
-    const groupdata::StoreError error = session.loadGroupFile(toStorePath(path));
+    const groupdata::StoreError error = session.loadGroupFile(path);
     showStoreError(error);
     FillPublisherList();
     UpdateCaptions();
@@ -207,8 +207,9 @@ void CMainDlg::OnSelchangePublisherList() {
     GetDlgItem(IDOK)->SetWindowText(AfxFormatString1(res::IDS_POST, session.displayText(p, false)));
 
     CWnd* number = GetDlgItem(res::IDC_PHONE_NUMBER);
-    if (session.gatherContacts(p) > 0) {
-        number->SetWindowText(fromGroupText(session.contact.shownPhone()));
+    contact = session.contactOf(p);
+    if (contact.phoneCount() > 0) {
+        number->SetWindowText(fromGroupText(contact.shownPhone()));
         number->ShowWindow(SW_SHOW);
         // "Bel" is the only way to the dial command; offer it only where the
         // desktop can place the call.
@@ -219,9 +220,9 @@ void CMainDlg::OnSelchangePublisherList() {
         number->ShowWindow(SW_HIDE);
     }
     GetDlgItem(res::IDC_NEXT_PHONE)
-        ->ShowWindow(session.contact.phoneCount() >= 2 ? SW_SHOW : SW_HIDE);
+        ->ShowWindow(contact.phoneCount() >= 2 ? SW_SHOW : SW_HIDE);
 
-    const std::string& email = session.contact.contactEmail;
+    const std::string& email = contact.contactEmail;
     const int mailShow = email.empty() ? SW_HIDE : SW_SHOW;
     if (!email.empty())
         GetDlgItem(res::IDC_MAIL_REMINDER)->SetWindowText("E-mail - " + fromGroupText(email));
@@ -232,19 +233,19 @@ void CMainDlg::OnSelchangePublisherList() {
 void CMainDlg::UpdateCaptions() {
     const QString group = ResString(res::IDS_GROUP) + ' ' + QString::number(store().groupNumber());
     const QString report =
-        ResString(res::IDS_REPORT_TITLE, res::IDS_MONTH_FIRST + session.reportMonth);
+        ResString(res::IDS_REPORT_TITLE, res::IDS_MONTH_FIRST + session.reportMonth());
     SetWindowText(report + " - " + group + ' ');
 
     int missing = 0;
     for (unsigned p = 1; p <= store().publisherCount(); ++p)
-        if (store().isReportMissing(p, session.reportMonth, session.yearSlot))
+        if (store().isReportMissing(p, session.reportMonth(), session.yearSlot()))
             ++missing;
     SetDlgItemText(res::IDC_MISSING_COUNT,
-                   ResString(res::IDS_MISSING_REPORTS, res::IDS_MONTH_FIRST + session.reportMonth) +
+                   ResString(res::IDS_MISSING_REPORTS, res::IDS_MONTH_FIRST + session.reportMonth()) +
                        " = " + QString::number(missing));
     SetDlgItemText(res::IDC_PUBLISHER_COUNT, ResString(res::IDS_PUBLISHERS) + " = " +
                                                  QString::number(store().publisherCount()));
-    SetDlgItemText(res::IDC_LAST_ENTRY, session.lastEntry);
+    SetDlgItemText(res::IDC_LAST_ENTRY, session.lastEntry());
 
     const int listShow = publisherList.GetCount() > 0 ? SW_SHOW : SW_HIDE;
     GetDlgItem(res::IDC_SEND_ADDITIONS)->ShowWindow(listShow);
@@ -268,7 +269,7 @@ void CMainDlg::OnOK() {
 
     const auto publisher = unsigned(publisherList.GetItemData(selectedItem));
     const groupdata::PublisherRecord before = store().publisher(publisher);
-    const QString lastEntryBefore = session.lastEntry;
+    const QString lastEntryBefore = session.lastEntry();
     std::unique_ptr<CReportDlg> report;
     try {
         report = std::make_unique<CReportDlg>(session, publisher);
@@ -302,7 +303,7 @@ void CMainDlg::OnOpenGroupFile() {
                  filterText);
 
     // Start in the loaded file's folder while that file is still there.
-    const QString loaded = fromStorePath(session.loadedPath());
+    const QString loaded = session.loadedPath();
     const qsizetype slash = loaded.lastIndexOf('/');
     // Looked at without opening it: a pipe in its place must not hold us up.
     const QFileInfo probe(loaded);
@@ -323,7 +324,7 @@ void CMainDlg::OnOpenGroupFile() {
             publisherList.SetFocus();
             return;
         }
-        session.lastEntry.clear();
+        session.setLastEntry(QString());
         showGroupFile(chosen);
     }
     QDir::setCurrent(startDirectory);
@@ -331,14 +332,14 @@ void CMainDlg::OnOpenGroupFile() {
 }
 
 void CMainDlg::OnSendAdditions() {
-    sendAdditions(store(), session.loadedPath(), session.reportMonth, mailTransport());
+    sendAdditions(store(), session.loadedPath(), session.reportMonth(), mailTransport());
     publisherList.SetFocus();
 }
 
 void CMainDlg::OnViewList() {
     auto list =
-        std::make_unique<CListDlg>(ListSource{store(), session.reportMonth, session.yearSlot,
-                                              store().groupNumber(), session.languageName});
+        std::make_unique<CListDlg>(ListSource{store(), session.reportMonth(), session.yearSlot(),
+                                              store().groupNumber(), session.languageName()});
     list->DoModal();
     publisherList.SetFocus();
 }

@@ -9,7 +9,7 @@
 #include "mainwin/instance_lock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/group_text.h"
+#include "appcore/group_text.h"
 #include "session/session.h"
 
 #include <QIcon>
@@ -99,6 +99,8 @@ public:
     QIcon appIcon;
     // The run's state; the dialogs opened from here are handed it.
     Session session;
+    // The selected publisher's numbers and reminder address, and the number shown.
+    groupdata::PublisherContact contact;
 
 private:
     groupdata::GroupStore& store() { return session.store(); }

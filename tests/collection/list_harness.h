@@ -6,7 +6,7 @@
 #include "collection/list_dlg.h"
 #include "fixtures/group_fixture.h"
 #include "platform/dc.h"
-#include "platform/group_text.h"
+#include "appcore/group_text.h"
 #include "platform/res_string.h"
 #include "platform/win_app.h"
 #include "res/resource.h"
