@@ -321,7 +321,7 @@ private slots:
         };
         const groupdata::PublisherRecord kees = [&] {
             groupdata::GroupStore disk;
-            disk.loadGroupFile(groupFile);
+            disk.loadGroupFile(groupFile.toStdString());
             return disk.publisher(4);
         }();
         const QString missingBefore = run->text(res::IDC_MISSING_COUNT);
@@ -351,7 +351,7 @@ private slots:
         undo(byMenu);
         // On disk at once, the record as it was.
         groupdata::GroupStore disk;
-        QCOMPARE(disk.loadGroupFile(groupFile), groupdata::StoreError::None);
+        QCOMPARE(disk.loadGroupFile(groupFile.toStdString()), groupdata::StoreError::None);
         const groupdata::PublisherRecord undone = disk.publisher(4);
         QCOMPARE(harness::firstDifference(bytesOf({undone.bytes.begin(), undone.bytes.end()}),
                                           bytesOf({kees.bytes.begin(), kees.bytes.end()})),
