@@ -74,8 +74,7 @@ bool loadCommandGroup(Session& run, const QString& groupPath, const QString& out
     // The report month a run of the program starts with today; the group
     // file's own month then replaces it, with the year that month falls in.
     run.startReportPeriod();
-    if (run.loadGroupFile(groupPath) ==
-        groupdata::StoreError::LowMemory) {
+    if (run.loadGroupFile(groupPath) == groupdata::StoreError::LowMemory) {
         complainOnCommandLine("Low Memory");
         return false;
     }

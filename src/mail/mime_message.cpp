@@ -321,7 +321,8 @@ std::optional<QByteArray> buildMimeMessage(const MimeContent& content, QString* 
         to += tokens;
     }
 
-    const QDateTime date = content.date.isValid() ? content.date : appcore::Clock::currentDateTime();
+    const QDateTime date =
+        content.date.isValid() ? content.date : appcore::Clock::currentDateTime();
     const QString domain = from->mid(from->indexOf(u'@') + 1);
     auto messageId = normalizedMailAddress(content.messageId);
     if (!messageId)
@@ -370,4 +371,3 @@ std::optional<QByteArray> buildMimeMessage(const MimeContent& content, QString* 
     out += eol + "--" + boundary + "--" + eol;
     return out;
 }
-

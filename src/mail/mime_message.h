@@ -52,4 +52,3 @@ QByteArray encodeQuotedPrintable(const QByteArray& text, const QByteArray& eol =
 // Replaces line breaks and other control characters by blanks, so the text
 // stays on its header line.
 QString headerSafeText(const QString& text);
-

@@ -10,9 +10,9 @@
 #include <optional>
 
 struct PreparedMail {
-    MimeContent content; // no date: the route that writes one sets it
-    QStringList addresses;         // the recipients' plain addresses, in order
-    QStringList attachmentPaths;   // absolute
+    MimeContent content;         // no date: the route that writes one sets it
+    QStringList addresses;       // the recipients' plain addresses, in order
+    QStringList attachmentPaths; // absolute
 };
 
 // Fills mail from content; nothing when the message can go, otherwise the

@@ -1,7 +1,7 @@
 #include "mail/send_additions.h"
 
-#include "mail/send_mail.h"
 #include "appcore/group_text.h"
+#include "mail/send_mail.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/store_error_box.h"

@@ -1,7 +1,7 @@
 #include "mail/send_mail.h"
 
-#include "platform/message_box.h"
 #include "mail/mime_message.h"
+#include "platform/message_box.h"
 #include "res/resource.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "mail/sendmail_transport.h"
 
-#include "mail/prepared_mail.h"
 #include "appcore/clock.h"
+#include "mail/prepared_mail.h"
 
 #include <QProcess>
 

@@ -19,13 +19,15 @@ void CMainDlg::OnDial() {
     // The publisher of the line selected when the contact state was gathered,
     // so the name goes with the number shown.
     const auto p = unsigned(publisherList.GetItemData(selectedItem));
-    DialNumber(dialer(), fromGroupText(contact.shownPhone()),
-               session.displayText(p, false));
+    DialNumber(dialer(), fromGroupText(contact.shownPhone()), session.displayText(p, false));
     publisherList.SetFocus();
 }
 
 void CMainDlg::OnPreviewReminder() {
-    AfxMessageBox(ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth()), MB_OK);
+    AfxMessageBox(ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth()),
+                  MB_OK);
+    // Back to the list, so that Enter opens a report and not the preview again.
+    publisherList.SetFocus();
 }
 
 MailContent CMainDlg::reminderMail(const QString& address) const {
@@ -42,6 +44,7 @@ void CMainDlg::OnMailReminder() {
     AfxMessageBox(address, MB_OK);
 
     sendMail(mailTransport(), reminderMail(address));
+    publisherList.SetFocus();
 }
 
 void CMainDlg::OnMailAllReminders() {

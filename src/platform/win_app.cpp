@@ -1,7 +1,7 @@
 #include "platform/win_app.h"
 
-#include "platform/interaction.h"
 #include "appcore/private_profile.h"
+#include "platform/interaction.h"
 #include "platform/resources.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "session/backups.h"
 
-#include "groupdata/atomic_file.h"
 #include "appcore/clock.h"
+#include "groupdata/atomic_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The last way out for entries that could not be saved where they belong when
 // the run ends without the user (a signal, a logout, the display lost), and
 // the note that lets the next start tell the user where they went.
-#include "groupdata/atomic_file.h"
 #include "appcore/clock.h"
 #include "appcore/group_text.h"
+#include "groupdata/atomic_file.h"
 #include "session/session.h"
 
 #include <QDir>

@@ -48,8 +48,7 @@ bool Session::changedOnDisk() const {
     // is gone is simply written anew, and anything else cannot be written
     // over at all (the save itself says so, once).
     const groupdata::FileStamp now = groupdata::stampOf(storePath());
-    return diskStateKnown && now.exists && QFileInfo(groupPath).isFile() &&
-           now != diskState;
+    return diskStateKnown && now.exists && QFileInfo(groupPath).isFile() && now != diskState;
 }
 
 bool Session::fileVanished() const {

@@ -3,8 +3,8 @@
 // for the test, and types into it the way a user does: every key goes to the
 // control that has the keyboard focus.
 
-#include "fixtures/group_fixture.h"
 #include "appcore/group_text.h"
+#include "fixtures/group_fixture.h"
 #include "platform/res_string.h"
 #include "platform/win_app.h"
 #include "report/report_dlg.h"

@@ -4,9 +4,9 @@
 // what it is, and the run's record of the file matches the disk afterwards,
 // so that the next save does not take its own write for someone else's.
 
-#include "fixtures/group_fixture.h"
 #include "appcore/group_text.h"
 #include "appcore/private_profile.h"
+#include "fixtures/group_fixture.h"
 #include "session/backups.h"
 #include "session/session.h"
 #include "support/file_bytes.h"
@@ -199,8 +199,8 @@ void SaveFaultsTest::settingsFileStaysWhole() {
     bool written = true;
     QCOMPARE(underFaults(plan,
                          [&] {
-                             written = appcore::writeProfileString(settings, "Last", "Post",
-                                                                    "Bram Smit");
+                             written =
+                                 appcore::writeProfileString(settings, "Last", "Post", "Bram Smit");
                          }),
              QString());
     QVERIFY(!written);

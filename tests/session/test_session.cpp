@@ -1,8 +1,8 @@
 // The run's state over a real group file: what a load sets, the contact state
 // of a publisher, and writing the group back with its safeguards.
 
-#include "fixtures/group_fixture.h"
 #include "appcore/group_text.h"
+#include "fixtures/group_fixture.h"
 #include "session/backups.h"
 #include "session/session.h"
 #include "support/dates.h"
@@ -142,8 +142,7 @@ private slots:
         session.startReportPeriod(); // March
         session.setLoadedPath("/vorige/Groep.k09");
         QCOMPARE(session.loadGroupFile(path), StoreError::None);
-        QCOMPARE(session.loadedPath(),
-                 becomesLoaded ? path : QString("/vorige/Groep.k09"));
+        QCOMPARE(session.loadedPath(), becomesLoaded ? path : QString("/vorige/Groep.k09"));
         QCOMPARE(int(session.reportMonth()), setsMonth ? 7 : 2);
         QCOMPARE(session.store().isLoaded(), setsMonth);
     }
@@ -162,8 +161,7 @@ private slots:
 
     void displayTextFollowsTheLanguage() {
         Session session;
-        QCOMPARE(session.loadGroupFile(write("Groep.k09", twoPublishers())),
-                 StoreError::None);
+        QCOMPARE(session.loadGroupFile(write("Groep.k09", twoPublishers())), StoreError::None);
         QCOMPARE(session.displayText(1, false), QString("Anna Bakker"));
         QCOMPARE(session.displayText(1, true), QString("Bakker, Anna"));
         session.setLanguageName("cz");
@@ -175,8 +173,7 @@ private slots:
     void contactOfTheReportMonth() {
         MockClock clock(dateOf(2025, 4, 10));
         Session session;
-        QCOMPARE(session.loadGroupFile(write("Groep.k09", twoPublishers())),
-                 StoreError::None);
+        QCOMPARE(session.loadGroupFile(write("Groep.k09", twoPublishers())), StoreError::None);
         groupdata::PublisherContact contact = session.contactOf(1);
         QCOMPARE(contact.phoneCount(), 2u);
         QCOMPARE(contact.shownPhone(), std::string("0301234567"));

@@ -9,10 +9,10 @@
 // so that the pictures do not depend on the day or on the machine's settings.
 // Nothing it does is saved: the exit sequence never runs.
 
+#include "appcore/clock.h"
 #include "mainwin/group_app.h"
 #include "mainwin/main_dlg.h"
 #include "overview/overview_dlg.h"
-#include "appcore/clock.h"
 #include "platform/constants.h"
 #include "platform/interaction.h"
 #include "res/resource.h"
