@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
         qFatal("main dialog cannot be created");
     main.window()->activateWindow();
     auto* list = qobject_cast<QListWidget*>(main.GetDlgItem(res::IDC_PUBLISHER_LIST)->widget());
-    const std::string savedPath = main.session.loadedPath();
-    const std::string unsavedPath = toStorePath(dir.filePath("Groep.niet"));
+    const QString savedPath = main.session.loadedPath();
+    const QString unsavedPath = dir.filePath("Groep.niet");
 
     const std::string folder = toStorePath(dir.path());
     const std::string floorTemporary = toStorePath(dir.filePath("Floor.tmp"));

@@ -70,12 +70,11 @@ bool loadCommandGroup(Session& run, const QString& groupPath, const QString& out
         return false;
     }
 
-    run.languageName = platform::AfxLoadString(res::IDS_LANGUAGE).toStdString();
+    run.setLanguageName(platform::AfxLoadString(res::IDS_LANGUAGE).toStdString());
     // The report month a run of the program starts with today; the group
     // file's own month then replaces it, with the year that month falls in.
     run.startReportPeriod();
-    if (run.loadGroupFile(QFile::encodeName(groupPath).toStdString()) ==
-        groupdata::StoreError::LowMemory) {
+    if (run.loadGroupFile(groupPath) == groupdata::StoreError::LowMemory) {
         complainOnCommandLine("Low Memory");
         return false;
     }

@@ -21,8 +21,8 @@ int printPdf(const QString& outputPath, const QString& groupPath) {
         return 1;
     groupdata::GroupStore& store = run.store();
 
-    const ListSource source{store, run.reportMonth, run.yearSlot, store.groupNumber(),
-                            run.languageName};
+    const ListSource source{store, run.reportMonth(), run.yearSlot(), store.groupNumber(),
+                            run.languageName()};
     PrintCaptions captions;
     return printCommandPdf(outputPath,
                            [&](QPrinter& printer) {

@@ -21,7 +21,7 @@ MailResult DesktopMailTransport::send(const MailContent& content) {
     if (const auto refused = prepareMail(content, mail))
         return *refused;
     QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"),
-                          platform::headerSafeText(mail.content.subject), QStringLiteral("--body"),
+                          headerSafeText(mail.content.subject), QStringLiteral("--body"),
                           mail.content.body};
     for (const QString& path : mail.attachmentPaths)
         arguments << QStringLiteral("--attach") << path;

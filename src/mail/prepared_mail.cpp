@@ -3,10 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-using platform::MailAddress;
-using platform::MimeAttachment;
-using platform::normalizedMailAddress;
-
 namespace {
 
 // Not QString::trimmed: a line break inside an entry is refused, and shown.
@@ -52,7 +48,7 @@ std::optional<MailResult> prepareMail(const MailContent& content, PreparedMail& 
         mail.content.attachments += MimeAttachment{info.fileName(), data};
         mail.attachmentPaths += info.absoluteFilePath();
     }
-    mail.content.from = MailAddress{content.originatorName, platform::localSenderAddress()};
+    mail.content.from = MailAddress{content.originatorName, localSenderAddress()};
     mail.content.subject = content.subject;
     mail.content.body = content.body;
     return std::nullopt;

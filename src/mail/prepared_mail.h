@@ -3,16 +3,16 @@
 // plain address, every attachment read. Both routes refuse the same messages.
 
 #include "mail/mail_transport.h"
-#include "platform/mime_message.h"
+#include "mail/mime_message.h"
 
 #include <QStringList>
 
 #include <optional>
 
 struct PreparedMail {
-    platform::MimeContent content; // no date: the route that writes one sets it
-    QStringList addresses;         // the recipients' plain addresses, in order
-    QStringList attachmentPaths;   // absolute
+    MimeContent content;         // no date: the route that writes one sets it
+    QStringList addresses;       // the recipients' plain addresses, in order
+    QStringList attachmentPaths; // absolute
 };
 
 // Fills mail from content; nothing when the message can go, otherwise the

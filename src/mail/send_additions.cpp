@@ -1,7 +1,7 @@
 #include "mail/send_additions.h"
 
+#include "appcore/group_text.h"
 #include "mail/send_mail.h"
-#include "platform/group_text.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
 #include "platform/store_error_box.h"
@@ -11,19 +11,20 @@
 
 using namespace platform;
 
-void sendAdditions(groupdata::GroupStore& store, const std::string& loadedPath,
-                   unsigned reportMonth, MailTransport& transport) {
-    if (!hasGroupFileExtension(fromStorePath(loadedPath)))
+void sendAdditions(groupdata::GroupStore& store, const QString& loadedPath, unsigned reportMonth,
+                   MailTransport& transport) {
+    if (!hasGroupFileExtension(loadedPath))
         return;
+    const std::string groupFile = toStorePath(loadedPath);
     // Only the file's own extension changes: a folder whose name holds ".k09"
     // must keep its name, or the file would go to a folder that is not there.
     // The path stays in the file system's bytes, so any name survives.
-    const std::string additionsFile = loadedPath.substr(0, loadedPath.size() - 4) + ".k19";
+    const std::string additionsFile = groupFile.substr(0, groupFile.size() - 4) + ".k19";
     // The additions hold the same personal data as the group file: never more
     // readable, and a link planted at their name is replaced, not followed.
     groupdata::ReplaceOptions options;
     options.followLink = false;
-    options.mode = groupdata::derivedFileMode(groupdata::fileModeOr600(loadedPath));
+    options.mode = groupdata::derivedFileMode(groupdata::fileModeOr600(groupFile));
     const groupdata::StoreError saved = store.saveGroupFile(additionsFile, options);
     showStoreError(saved, additionsFile);
     if (saved != groupdata::StoreError::None && saved != groupdata::StoreError::NotFlushed)

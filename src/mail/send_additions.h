@@ -5,11 +5,11 @@
 #include "groupdata/group_store.h"
 #include "mail/mail_transport.h"
 
-#include <string>
+#include <QString>
 
 // The group in store, loaded from loadedPath, goes to the .k19 file beside it;
 // reportMonth names the month in the mail. Does nothing unless loadedPath is a
 // group file (".k09"). A failed save is told the user; a failed mail leaves
 // the .k19 file written.
-void sendAdditions(groupdata::GroupStore& store, const std::string& loadedPath,
-                   unsigned reportMonth, MailTransport& transport);
+void sendAdditions(groupdata::GroupStore& store, const QString& loadedPath, unsigned reportMonth,
+                   MailTransport& transport);

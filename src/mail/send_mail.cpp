@@ -1,7 +1,7 @@
 #include "mail/send_mail.h"
 
+#include "mail/mime_message.h"
 #include "platform/message_box.h"
-#include "platform/mime_message.h"
 #include "res/resource.h"
 
 #include <QApplication>
@@ -72,7 +72,7 @@ void reportMailResult(const MailResult& result) {
         QString text = platform::AfxLoadString(res::IDS_MAIL_SEND_FAILED);
         // Name the address that could not be used, so the user can mend it.
         if (!result.refusedAddress.isEmpty())
-            text += QStringLiteral("\n\n") + platform::headerSafeText(result.refusedAddress);
+            text += QStringLiteral("\n\n") + headerSafeText(result.refusedAddress);
         platform::AfxMessageBox(text, platform::MB_OK);
         return;
     }

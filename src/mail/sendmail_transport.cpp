@@ -1,7 +1,7 @@
 #include "mail/sendmail_transport.h"
 
+#include "appcore/clock.h"
 #include "mail/prepared_mail.h"
-#include "platform/clock.h"
 
 #include <QProcess>
 
@@ -21,8 +21,8 @@ MailResult SendmailTransport::send(const MailContent& content) {
         return *refused;
     if (mail.addresses.isEmpty())
         return MailResult::failed();
-    mail.content.date = platform::Clock::currentDateTime();
-    const auto text = platform::buildMimeMessage(mail.content, nullptr, "\n");
+    mail.content.date = appcore::Clock::currentDateTime();
+    const auto text = buildMimeMessage(mail.content, nullptr, "\n");
     if (!text)
         return MailResult::failed();
 

@@ -10,8 +10,8 @@
 using namespace platform;
 
 void CMainDlg::OnNextPhone() {
-    session.contact.nextPhone();
-    SetDlgItemText(res::IDC_PHONE_NUMBER, fromGroupText(session.contact.shownPhone()));
+    contact.nextPhone();
+    SetDlgItemText(res::IDC_PHONE_NUMBER, fromGroupText(contact.shownPhone()));
     publisherList.SetFocus();
 }
 
@@ -19,13 +19,13 @@ void CMainDlg::OnDial() {
     // The publisher of the line selected when the contact state was gathered,
     // so the name goes with the number shown.
     const auto p = unsigned(publisherList.GetItemData(selectedItem));
-    DialNumber(dialer(), fromGroupText(session.contact.shownPhone()),
-               session.displayText(p, false));
+    DialNumber(dialer(), fromGroupText(contact.shownPhone()), session.displayText(p, false));
     publisherList.SetFocus();
 }
 
 void CMainDlg::OnPreviewReminder() {
-    AfxMessageBox(ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth), MB_OK);
+    AfxMessageBox(ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth()),
+                  MB_OK);
     // Back to the list, so that Enter opens a report and not the preview again.
     publisherList.SetFocus();
 }
@@ -35,12 +35,12 @@ MailContent CMainDlg::reminderMail(const QString& address) const {
     reminder.originatorName = QStringLiteral("Drav");
     reminder.recipients = splitRecipients(address);
     reminder.subject = QStringLiteral("Report");
-    reminder.body = ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth);
+    reminder.body = ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth());
     return reminder;
 }
 
 void CMainDlg::OnMailReminder() {
-    const QString address = fromGroupText(session.contact.contactEmail);
+    const QString address = fromGroupText(contact.contactEmail);
     AfxMessageBox(address, MB_OK);
 
     sendMail(mailTransport(), reminderMail(address));
@@ -56,11 +56,9 @@ void CMainDlg::OnMailAllReminders() {
     };
     std::vector<Reminded> everyone;
     for (unsigned p = 1; p <= store().publisherCount(); ++p) {
-        const groupdata::PublisherContact contact =
-            groupdata::gatherContacts(store(), p, session.reportMonth, session.yearSlot);
-        if (!contact.contactEmail.empty())
-            everyone.push_back(
-                {session.displayText(p, false), fromGroupText(contact.contactEmail)});
+        const std::string address = session.contactOf(p).contactEmail;
+        if (!address.empty())
+            everyone.push_back({session.displayText(p, false), fromGroupText(address)});
     }
     if (everyone.empty()) {
         AfxMessageBox("Er is niemand zonder bericht met een e-mailadres.", MB_OK);

@@ -1,6 +1,6 @@
 #include "mainwin/group_file_check.h"
 
-#include "platform/group_text.h"
+#include "appcore/group_text.h"
 #include "platform/message_box.h"
 #include "res/resource.h"
 

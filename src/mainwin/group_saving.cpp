@@ -57,7 +57,7 @@ bool CMainDlg::tellSaveReport(const SaveReport& report, const QString& path,
 }
 
 bool CMainDlg::saveLoadedGroup(bool attended, bool tellFailure) {
-    const QString path = fromStorePath(session.loadedPath());
+    const QString path = session.loadedPath();
     SaveReport report = session.saveLoadedGroup(false);
     if (report.vanished)
         return attended && resolveVanishedFile();
@@ -77,7 +77,7 @@ bool CMainDlg::saveLoadedGroup(bool attended, bool tellFailure) {
 }
 
 bool CMainDlg::resolveVanishedFile() {
-    const QString path = fromStorePath(session.loadedPath());
+    const QString path = session.loadedPath();
     const QStringList answers{ResString(res::IDS_SAVE_ELSEWHERE), ResString(res::IDS_RECREATE_HERE),
                               ResString(res::IDS_BACK_TO_LIST)};
     for (;;) {
@@ -100,7 +100,7 @@ bool CMainDlg::saveElsewhere() {
     const QString filter =
         QString("%1~%2~~").arg(ResString(res::IDS_OPEN_FILTER), "*.k09").replace('~', QChar(0));
     CFileDlg dlg(false, "k09", QString(), 0, filter);
-    dlg.initialDir = QFileInfo(fromStorePath(session.loadedPath())).absolutePath();
+    dlg.initialDir = QFileInfo(session.loadedPath()).absolutePath();
     dlg.title = ResString(res::IDS_SAVE_AS_TITLE);
     if (dlg.DoModal() != IDOK)
         return false;
@@ -117,9 +117,9 @@ bool CMainDlg::resolveUnsavedList() {
     for (;;) {
         // The default answer, and Esc, go back to the list: the entries are
         // dropped only when the user picks that.
-        const int answer = AfxMessageBox(
-            AfxFormatString1(res::IDS_UNSAVED_QUESTION, fromStorePath(session.loadedPath())),
-            MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3, answers);
+        const int answer =
+            AfxMessageBox(AfxFormatString1(res::IDS_UNSAVED_QUESTION, session.loadedPath()),
+                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3, answers);
         if (answer == IDNO)
             return true;
         if (answer != IDYES || exited)
@@ -131,8 +131,8 @@ bool CMainDlg::resolveUnsavedList() {
 
 void CMainDlg::writeSettings() {
     if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileString("Last", "LoadPath", fromStorePath(session.loadedPath()));
-        app->WriteProfileString("Last", "Post", session.lastEntry);
+        app->WriteProfileString("Last", "LoadPath", session.loadedPath());
+        app->WriteProfileString("Last", "Post", session.lastEntry());
     }
 }
 
@@ -164,7 +164,7 @@ void CMainDlg::endSessionUnattended() {
     unsavedAtEnd = session.hasUnsavedChanges();
     writeSettings();
     if (!emergencyCopy.isEmpty())
-        Session::noteEmergencyCopy({fromStorePath(session.loadedPath()), emergencyCopy});
+        Session::noteEmergencyCopy({session.loadedPath(), emergencyCopy});
 }
 
 void CMainDlg::offerEmergencyCopy() {
@@ -174,7 +174,7 @@ void CMainDlg::offerEmergencyCopy() {
                           MB_YESNO | MB_ICONQUESTION);
         if (answer != IDYES || !lockGroupFile(note.copy))
             continue;
-        session.lastEntry.clear();
+        session.setLastEntry(QString());
         showGroupFile(note.copy);
         return;
     }

@@ -112,9 +112,9 @@ bool CMainDlg::OnInitDialog() {
     // the language.
     CWinApp* app = AfxGetApp();
     const QString groupFile = startupGroupFile();
-    session.lastEntry = app ? app->GetProfileString("Last", "Post") : QString();
+    session.setLastEntry(app ? app->GetProfileString("Last", "Post") : QString());
     startDirectory = QDir::currentPath();
-    session.languageName = ResString(res::IDS_LANGUAGE).toStdString();
+    session.setLanguageName(ResString(res::IDS_LANGUAGE).toStdString());
 
     // The reports collected are those of the month before the calendar month.
     session.startReportPeriod();
@@ -164,13 +164,13 @@ QString CMainDlg::startupGroupFile() {
 }
 
 void CMainDlg::showOpenHint() {
-    GetDlgItem(res::IDC_OPEN_HINT)->ShowWindow(session.loadedPath().empty() ? SW_SHOW : SW_HIDE);
+    GetDlgItem(res::IDC_OPEN_HINT)->ShowWindow(session.loadedPath().isEmpty() ? SW_SHOW : SW_HIDE);
 }
 
 void CMainDlg::showGroupFile(const QString& path) {
     // A report stored into the list shown so far cannot be taken back from another.
     undoableReport.reset();
-    const groupdata::StoreError error = session.loadGroupFile(toStorePath(path));
+    const groupdata::StoreError error = session.loadGroupFile(path);
     showStoreError(error);
     FillPublisherList();
     UpdateCaptions();
@@ -226,8 +226,9 @@ void CMainDlg::OnSelchangePublisherList() {
     GetDlgItem(IDOK)->SetWindowText(AfxFormatString1(res::IDS_POST, session.displayText(p, false)));
 
     CWnd* number = GetDlgItem(res::IDC_PHONE_NUMBER);
-    if (session.gatherContacts(p) > 0) {
-        number->SetWindowText(fromGroupText(session.contact.shownPhone()));
+    contact = session.contactOf(p);
+    if (contact.phoneCount() > 0) {
+        number->SetWindowText(fromGroupText(contact.shownPhone()));
         number->ShowWindow(SW_SHOW);
         // "Bel" is the only way to the dial command; offer it only where the
         // desktop can place the call.
@@ -237,10 +238,9 @@ void CMainDlg::OnSelchangePublisherList() {
         number->SetWindowText(QString());
         number->ShowWindow(SW_HIDE);
     }
-    GetDlgItem(res::IDC_NEXT_PHONE)
-        ->ShowWindow(session.contact.phoneCount() >= 2 ? SW_SHOW : SW_HIDE);
+    GetDlgItem(res::IDC_NEXT_PHONE)->ShowWindow(contact.phoneCount() >= 2 ? SW_SHOW : SW_HIDE);
 
-    const std::string& email = session.contact.contactEmail;
+    const std::string& email = contact.contactEmail;
     const int mailShow = email.empty() ? SW_HIDE : SW_SHOW;
     if (!email.empty())
         GetDlgItem(res::IDC_MAIL_REMINDER)->SetWindowText("E-mail - " + fromGroupText(email));
@@ -251,19 +251,19 @@ void CMainDlg::OnSelchangePublisherList() {
 void CMainDlg::UpdateCaptions() {
     const QString group = ResString(res::IDS_GROUP) + ' ' + QString::number(store().groupNumber());
     const QString report =
-        ResString(res::IDS_REPORT_TITLE, res::IDS_MONTH_FIRST + session.reportMonth);
+        ResString(res::IDS_REPORT_TITLE, res::IDS_MONTH_FIRST + session.reportMonth());
     SetWindowText(report + " - " + group + ' ');
 
     int missing = 0;
     for (unsigned p = 1; p <= store().publisherCount(); ++p)
-        if (store().isReportMissing(p, session.reportMonth, session.yearSlot))
+        if (store().isReportMissing(p, session.reportMonth(), session.yearSlot()))
             ++missing;
-    SetDlgItemText(res::IDC_MISSING_COUNT,
-                   ResString(res::IDS_MISSING_REPORTS, res::IDS_MONTH_FIRST + session.reportMonth) +
-                       " = " + QString::number(missing));
+    SetDlgItemText(res::IDC_MISSING_COUNT, ResString(res::IDS_MISSING_REPORTS,
+                                                     res::IDS_MONTH_FIRST + session.reportMonth()) +
+                                               " = " + QString::number(missing));
     SetDlgItemText(res::IDC_PUBLISHER_COUNT, ResString(res::IDS_PUBLISHERS) + " = " +
                                                  QString::number(store().publisherCount()));
-    SetDlgItemText(res::IDC_LAST_ENTRY, session.lastEntry);
+    SetDlgItemText(res::IDC_LAST_ENTRY, session.lastEntry());
 
     const int listShow = publisherList.GetCount() > 0 ? SW_SHOW : SW_HIDE;
     GetDlgItem(res::IDC_SEND_ADDITIONS)->ShowWindow(listShow);
@@ -287,7 +287,7 @@ void CMainDlg::OnOK() {
 
     const auto publisher = unsigned(publisherList.GetItemData(selectedItem));
     const groupdata::PublisherRecord before = store().publisher(publisher);
-    const QString lastEntryBefore = session.lastEntry;
+    const QString lastEntryBefore = session.lastEntry();
     std::unique_ptr<CReportDlg> report;
     try {
         report = std::make_unique<CReportDlg>(session, publisher);
@@ -326,7 +326,7 @@ void CMainDlg::OnOpenGroupFile() {
                  filterText);
 
     // Start in the loaded file's folder while that file is still there.
-    const QString loaded = fromStorePath(session.loadedPath());
+    const QString loaded = session.loadedPath();
     const qsizetype slash = loaded.lastIndexOf('/');
     // Looked at without opening it: a pipe in its place must not hold us up.
     const QFileInfo probe(loaded);
@@ -353,7 +353,7 @@ void CMainDlg::OnOpenGroupFile() {
             publisherList.SetFocus();
             return;
         }
-        session.lastEntry.clear();
+        session.setLastEntry(QString());
         showGroupFile(chosen);
         showOpenHint();
     }
@@ -362,14 +362,14 @@ void CMainDlg::OnOpenGroupFile() {
 }
 
 void CMainDlg::OnSendAdditions() {
-    sendAdditions(store(), session.loadedPath(), session.reportMonth, mailTransport());
+    sendAdditions(store(), session.loadedPath(), session.reportMonth(), mailTransport());
     publisherList.SetFocus();
 }
 
 void CMainDlg::OnViewList() {
     auto list =
-        std::make_unique<CListDlg>(ListSource{store(), session.reportMonth, session.yearSlot,
-                                              store().groupNumber(), session.languageName});
+        std::make_unique<CListDlg>(ListSource{store(), session.reportMonth(), session.yearSlot(),
+                                              store().groupNumber(), session.languageName()});
     list->DoModal();
     publisherList.SetFocus();
 }

@@ -3,6 +3,7 @@
 // missing reports, and the buttons that open every other dialog. It owns the
 // session of the run and hands it to the dialogs it opens.
 
+#include "appcore/group_text.h"
 #include "groupdata/group_overview.h"
 #include "groupdata/group_store.h"
 #include "mail/mail_content.h"
@@ -10,7 +11,6 @@
 #include "mainwin/instance_lock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/group_text.h"
 #include "session/session.h"
 
 #include <QIcon>
@@ -101,6 +101,8 @@ public:
     QIcon appIcon;
     // The run's state; the dialogs opened from here are handed it.
     Session session;
+    // The selected publisher's numbers and reminder address, and the number shown.
+    groupdata::PublisherContact contact;
 
 private:
     groupdata::GroupStore& store() { return session.store(); }

@@ -67,12 +67,12 @@ void CMainDlg::updateOverviewButtons() {
 }
 
 groupdata::CalendarMonth CMainDlg::reportCalendarMonth() const {
-    return groupdata::reportCalendarMonth(session.reportMonth, session.reportYear);
+    return groupdata::reportCalendarMonth(session.reportMonth(), session.reportYear());
 }
 
 bool CMainDlg::isListed(unsigned publisher) const {
     if (filterNoReport != 0 &&
-        !store().isReportMissing(publisher, session.reportMonth, session.yearSlot))
+        !store().isReportMissing(publisher, session.reportMonth(), session.yearSlot()))
         return false;
     if (filterVisit != 0 && !groupdata::needsVisit(groupdata::activityStatus(
                                 store().publisher(publisher), reportCalendarMonth())))
@@ -129,7 +129,7 @@ void CMainDlg::OnShowCard() {
 }
 
 void CMainDlg::OnExportCsv() {
-    const QString groupFile = fromStorePath(session.loadedPath());
+    const QString groupFile = session.loadedPath();
     const QFileInfo group(groupFile);
     CFileDlg dlg(false, "csv", group.completeBaseName() + ".csv", 0,
                  "CSV-bestanden (*.csv)|*.csv|");
@@ -177,7 +177,7 @@ void CMainDlg::OnUndoLastReport() {
     const StoredReport stored = *undoableReport;
     undoableReport.reset();
     store().replacePublisher(stored.publisher, stored.before);
-    session.lastEntry = stored.lastEntryBefore;
+    session.setLastEntry(stored.lastEntryBefore);
     UpdateCaptions();
     saveLoadedGroup();
     if (isListFiltered())

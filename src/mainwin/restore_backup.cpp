@@ -17,22 +17,21 @@ namespace {
 // the restore itself says what is wrong with it.
 QString describeVersion(const QString& path, const Session& current) {
     Session version;
-    version.reportMonth = current.reportMonth;
-    version.yearSlot = current.yearSlot;
-    version.loadGroupFile(toStorePath(path));
+    version.setReportPeriod(current.reportPeriod());
+    version.loadGroupFile(path);
     const groupdata::GroupStore& group = version.store();
     int reported = 0;
     for (unsigned p = 1; p <= group.publisherCount(); ++p)
-        if (!group.isReportMissing(p, version.reportMonth, version.yearSlot))
+        if (!group.isReportMissing(p, version.reportMonth(), version.yearSlot()))
             ++reported;
     return AfxFormatString2(res::IDS_BACKUP_REPORTS, QString::number(reported),
-                            AfxLoadString(res::IDS_MONTH_FIRST + version.reportMonth));
+                            AfxLoadString(res::IDS_MONTH_FIRST + version.reportMonth()));
 }
 
 } // namespace
 
 void CMainDlg::OnRestoreBackup() {
-    const QString path = fromStorePath(session.loadedPath());
+    const QString path = session.loadedPath();
     GroupBackups backups;
     const QList<BackupEntry> versions =
         hasGroupFileExtension(path) ? backups.list(path) : QList<BackupEntry>();
@@ -59,11 +58,11 @@ void CMainDlg::OnRestoreBackup() {
         publisherList.SetFocus();
         return;
     }
-    QString error;
-    if (!backups.restore(path, versions[dlg.chosen].path, &error)) {
-        AfxMessageBox(error, MB_OK);
+    const QString& chosen = versions[dlg.chosen].path;
+    if (const BackupResult restored = backups.restore(path, chosen); !restored.ok()) {
+        AfxMessageBox(restoreFailureText(restored, path, chosen), MB_OK);
         publisherList.SetFocus();
         return;
     }
-    showGroupFile(fromStorePath(session.loadedPath()));
+    showGroupFile(session.loadedPath());
 }

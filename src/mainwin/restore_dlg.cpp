@@ -1,6 +1,9 @@
 #include "mainwin/restore_dlg.h"
 
+#include "platform/message_box.h"
 #include "res/resource.h"
+
+#include <QDir>
 
 using namespace platform;
 
@@ -32,4 +35,19 @@ void CRestoreDlg::OnOK() {
 
 void CRestoreDlg::OnDblclkBackupList() {
     OnOK();
+}
+
+QString restoreFailureText(const BackupResult& result, const QString& groupFile,
+                           const QString& backupPath) {
+    switch (result.error) {
+    case BackupError::BackupUnreadable:
+        return AfxFormatString1(res::IDS_RESTORE_UNREADABLE, QDir::toNativeSeparators(backupPath));
+    case BackupError::CopyRefused:
+        return AfxFormatString2(res::IDS_RESTORE_NO_COPY, QDir::toNativeSeparators(groupFile),
+                                result.folder);
+    case BackupError::CannotReplace:
+    case BackupError::None:
+        break;
+    }
+    return AfxFormatString1(res::IDS_CANNOT_CREATE, QDir::toNativeSeparators(groupFile));
 }

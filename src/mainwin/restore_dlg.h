@@ -4,6 +4,7 @@
 // tells which one was chosen.
 
 #include "platform/dialog.h"
+#include "session/backups.h"
 
 #include <QStringList>
 
@@ -22,3 +23,8 @@ public:
 private:
     QStringList lines;
 };
+
+// What the user is told when putting backupPath back over groupFile came to
+// result (which is not ok).
+QString restoreFailureText(const BackupResult& result, const QString& groupFile,
+                           const QString& backupPath);

@@ -33,7 +33,7 @@ const Command* commandOf(int argc, char** argv) {
 }
 
 groupdata::CalendarMonth reportMonthOf(const Session& run) {
-    return groupdata::reportCalendarMonth(run.reportMonth, run.reportYear);
+    return groupdata::reportCalendarMonth(run.reportMonth(), run.reportYear());
 }
 
 int printTotalsLines(const Session& run) {

@@ -1,6 +1,6 @@
 #include "overview/overview_text.h"
 
-#include "platform/group_text.h"
+#include "appcore/group_text.h"
 #include "platform/res_string.h"
 #include "res/resource.h"
 

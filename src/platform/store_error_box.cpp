@@ -1,6 +1,6 @@
 #include "platform/store_error_box.h"
 
-#include "platform/group_text.h"
+#include "appcore/group_text.h"
 #include "platform/message_box.h"
 #include "res/resource.h"
 

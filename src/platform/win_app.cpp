@@ -1,7 +1,7 @@
 #include "platform/win_app.h"
 
+#include "appcore/private_profile.h"
 #include "platform/interaction.h"
-#include "platform/private_profile.h"
 #include "platform/resources.h"
 
 #include <QApplication>
@@ -109,12 +109,12 @@ bool CWinApp::InitInstance() {
 
 QString CWinApp::GetProfileString(const QString& section, const QString& entry,
                                   const QString& defaultValue) const {
-    return readProfileString(m_pszProfileName, section, entry, defaultValue);
+    return appcore::readProfileString(m_pszProfileName, section, entry, defaultValue);
 }
 
 bool CWinApp::WriteProfileString(const QString& section, const QString& entry,
                                  const QString& value) {
-    return writeProfileString(m_pszProfileName, section, entry, value);
+    return appcore::writeProfileString(m_pszProfileName, section, entry, value);
 }
 
 QIcon CWinApp::LoadIcon(int id) const {

@@ -92,5 +92,5 @@ void CReportDlg::CommitRecord() {
     store.replacePublisher(unsigned(publisherNumber), workRecord);
     if (otherMonth && !notCounted)
         store.setLateFlag(unsigned(publisherNumber), unsigned(dialogMonth));
-    session.lastEntry = session.displayText(unsigned(publisherNumber), false);
+    session.setLastEntry(session.displayText(unsigned(publisherNumber), false));
 }

@@ -49,8 +49,8 @@ bool CReportDlg::OnInitDialog() {
         EndDialog(IDCANCEL);
         return false;
     }
-    dialogMonth = session.reportMonth % groupdata::monthCount;
-    dialogSlot = session.yearSlot;
+    dialogMonth = session.reportMonth() % groupdata::monthCount;
+    dialogSlot = session.yearSlot();
 
     const QString name = session.displayText(unsigned(publisherNumber), false);
     SetWindowText(name);

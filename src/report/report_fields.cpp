@@ -3,8 +3,8 @@
 // keys between the fields.
 #include "report/report_dlg.h"
 
+#include "appcore/group_text.h"
 #include "groupdata/report_rules.h"
-#include "platform/group_text.h"
 #include "platform/message_box.h"
 #include "platform/store_error_box.h"
 #include "report/report_text.h"

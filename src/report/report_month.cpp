@@ -13,7 +13,7 @@ using namespace platform;
 
 const QString& CReportDlg::MonthName(int month, bool withArticle) {
     monthText = AfxLoadString(res::IDS_MONTH_FIRST + unsigned(month));
-    if (withArticle && session.languageName == "french") {
+    if (withArticle && session.languageName() == "french") {
         const bool vowel = monthText.startsWith('a') || monthText.startsWith('o');
         monthText.prepend(vowel ? "d'" : "de ");
     }
@@ -21,7 +21,7 @@ const QString& CReportDlg::MonthName(int month, bool withArticle) {
 }
 
 void CReportDlg::ShowWarnings() {
-    const unsigned report = session.reportMonth % groupdata::monthCount;
+    const unsigned report = session.reportMonth() % groupdata::monthCount;
     const unsigned shown = unsigned(dialogMonth);
     const bool hasHours = hoursValue != 0;
     const groupdata::MonthWarnings warnings = groupdata::monthWarnings(

@@ -2,9 +2,9 @@
 // remark carries as its leading number.
 #include "report/report_dlg.h"
 
+#include "appcore/group_text.h"
 #include "groupdata/cp1252.h"
 #include "groupdata/report_rules.h"
-#include "platform/group_text.h"
 #include "platform/message_box.h"
 #include "report/report_text.h"
 #include "res/resource.h"

@@ -1,9 +1,7 @@
 #include "session/backups.h"
 
+#include "appcore/clock.h"
 #include "groupdata/atomic_file.h"
-#include "platform/clock.h"
-#include "platform/message_box.h"
-#include "res/resource.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,13 +79,13 @@ QList<GroupBackups::Copy> GroupBackups::copiesOldestFirst(const QString& groupFi
     return copies;
 }
 
-bool GroupBackups::keepCopy(const QString& groupFile, QString* error) {
-    return copyAndPrune(groupFile, QString(), error);
+BackupResult GroupBackups::keepCopy(const QString& groupFile) {
+    return copyAndPrune(groupFile, QString());
 }
 
-bool GroupBackups::copyAndPrune(const QString& groupFile, const QString& alsoKeep, QString* error) {
+BackupResult GroupBackups::copyAndPrune(const QString& groupFile, const QString& alsoKeep) {
     if (!QFileInfo(groupFile).isFile())
-        return true;
+        return {};
     const QString folder = folderFor(groupFile);
     const QString suffix = '.' + QFileInfo(groupFile).suffix();
     const QList<Copy> before = copiesOldestFirst(groupFile);
@@ -109,7 +107,7 @@ bool GroupBackups::copyAndPrune(const QString& groupFile, const QString& alsoKee
         const QString name =
             QString("%1-%2%3")
                 .arg(number, numberWidth, 10, QChar('0'))
-                .arg(platform::Clock::currentDateTime().toString(timeFormat), suffix);
+                .arg(appcore::Clock::currentDateTime().toString(timeFormat), suffix);
         const groupdata::CreateOutcome outcome =
             groupdata::createFileExclusively(QFile::encodeName(folder + '/' + name).toStdString(),
                                              data, std::size_t(bytes.size()), mode);
@@ -118,11 +116,8 @@ bool GroupBackups::copyAndPrune(const QString& groupFile, const QString& alsoKee
         else if (outcome == groupdata::CreateOutcome::Failed)
             break;
     }
-    if (made.isEmpty()) {
-        if (error)
-            *error = QDir::toNativeSeparators(folder);
-        return false;
-    }
+    if (made.isEmpty())
+        return {BackupError::CopyRefused, QDir::toNativeSeparators(folder)};
 
     // Oldest first, never the copy just made nor the one asked to be kept.
     const QList<Copy> copies = copiesOldestFirst(groupFile);
@@ -135,7 +130,7 @@ bool GroupBackups::copyAndPrune(const QString& groupFile, const QString& alsoKee
         if (copy.name != made && copy.name != keep && dir.remove(copy.name))
             --left;
     }
-    return true;
+    return {};
 }
 
 QList<BackupEntry> GroupBackups::list(const QString& groupFile) const {
@@ -147,32 +142,19 @@ QList<BackupEntry> GroupBackups::list(const QString& groupFile) const {
     return entries;
 }
 
-bool GroupBackups::restore(const QString& groupFile, const QString& backupPath, QString* error) {
+BackupResult GroupBackups::restore(const QString& groupFile, const QString& backupPath) {
     QFile backup(backupPath);
     QByteArray bytes;
     if (QFileInfo(backupPath).isFile() && backup.open(QIODevice::ReadOnly))
         bytes = backup.readAll();
-    if (!backup.isOpen() || backup.error() != QFileDevice::NoError) {
-        if (error)
-            *error = platform::AfxFormatString1(res::IDS_RESTORE_UNREADABLE,
-                                                QDir::toNativeSeparators(backupPath));
-        return false;
-    }
-    QString folder;
-    if (!copyAndPrune(groupFile, backupPath, &folder)) {
-        if (error)
-            *error = platform::AfxFormatString2(res::IDS_RESTORE_NO_COPY,
-                                                QDir::toNativeSeparators(groupFile), folder);
-        return false;
-    }
+    if (!backup.isOpen() || backup.error() != QFileDevice::NoError)
+        return {BackupError::BackupUnreadable, QString()};
+    if (BackupResult copied = copyAndPrune(groupFile, backupPath); !copied.ok())
+        return copied;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     if (groupdata::replaceFileAtomically(QFile::encodeName(groupFile).toStdString(), data,
                                          std::size_t(bytes.size())) ==
-        groupdata::ReplaceOutcome::Failed) {
-        if (error)
-            *error = platform::AfxFormatString1(res::IDS_CANNOT_CREATE,
-                                                QDir::toNativeSeparators(groupFile));
-        return false;
-    }
-    return true;
+        groupdata::ReplaceOutcome::Failed)
+        return {BackupError::CannotReplace, QString()};
+    return {};
 }

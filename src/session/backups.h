@@ -7,6 +7,21 @@
 #include <QList>
 #include <QString>
 
+// What keeping or putting back a copy came to; the caller words it.
+enum class BackupError {
+    None,
+    CopyRefused,      // no copy of the group file could be made in folder
+    BackupUnreadable, // the copy to put back cannot be read
+    CannotReplace,    // the group file could not be replaced; it is as it was
+};
+
+struct BackupResult {
+    BackupError error = BackupError::None;
+    QString folder; // CopyRefused: the folder that refused the copy
+
+    bool ok() const { return error == BackupError::None; }
+};
+
 struct BackupEntry {
     QString path;
     QDateTime taken; // the time of the clock in use when the copy was made
@@ -26,9 +41,8 @@ public:
 
     // Copies groupFile into its folder and drops the oldest copies beyond
     // keptCopies; the copy just made is always kept. A missing group file
-    // needs no copy and succeeds. On failure returns false with the folder
-    // that refused the copy in error.
-    bool keepCopy(const QString& groupFile, QString* error = nullptr);
+    // needs no copy and succeeds.
+    BackupResult keepCopy(const QString& groupFile);
 
     // The copies of groupFile, newest first. Newest means made last: the
     // order holds also when the clock was set back between two copies.
@@ -36,13 +50,13 @@ public:
 
     // Puts the bytes of backupPath back into groupFile, after keeping a copy
     // of groupFile as it is now, and replaces it the way a save does. On
-    // failure groupFile is as it was and error holds the message for the user.
-    bool restore(const QString& groupFile, const QString& backupPath, QString* error = nullptr);
+    // failure groupFile is as it was.
+    BackupResult restore(const QString& groupFile, const QString& backupPath);
 
 private:
     struct Copy;
     QList<Copy> copiesOldestFirst(const QString& groupFile) const;
-    bool copyAndPrune(const QString& groupFile, const QString& alsoKeep, QString* error);
+    BackupResult copyAndPrune(const QString& groupFile, const QString& alsoKeep);
 
     QString root;
 };

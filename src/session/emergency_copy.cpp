@@ -1,9 +1,9 @@
 // The last way out for entries that could not be saved where they belong when
 // the run ends without the user (a signal, a logout, the display lost), and
 // the note that lets the next start tell the user where they went.
+#include "appcore/clock.h"
+#include "appcore/group_text.h"
 #include "groupdata/atomic_file.h"
-#include "platform/clock.h"
-#include "platform/group_text.h"
 #include "session/session.h"
 
 #include <QDir>
@@ -18,7 +18,7 @@ namespace {
 // "<name>-niet-opgeslagen-<date>-<time>[-n].k09": a group file of its own,
 // which sorts beside the file it belongs to.
 QString emergencyName(const QString& groupFile, int attempt) {
-    const QString stamp = platform::Clock::currentDateTime().toString("yyyyMMdd-HHmmss");
+    const QString stamp = appcore::Clock::currentDateTime().toString("yyyyMMdd-HHmmss");
     const QString number = attempt == 0 ? QString() : '-' + QString::number(attempt);
     return QFileInfo(groupFile).completeBaseName() + "-niet-opgeslagen-" + stamp + number + ".k09";
 }
@@ -55,18 +55,17 @@ QString Session::emergencyFolder() {
 }
 
 QString Session::keepEmergencyCopy(const QString& dataFolder) const {
-    const QString groupFile = fromStorePath(groupPath);
     const std::vector<std::uint8_t> image = groupStore.groupImage();
     if (groupStore.publisherCount() < 2 || image.empty())
         return QString();
     const QByteArray bytes(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
     // Never more readable than the group file.
-    const unsigned mode = groupdata::derivedFileMode(groupdata::fileModeOr600(groupPath));
-    const auto nameFor = [&groupFile](int attempt) { return emergencyName(groupFile, attempt); };
+    const unsigned mode = groupdata::derivedFileMode(groupdata::fileModeOr600(storePath()));
+    const auto nameFor = [this](int attempt) { return emergencyName(groupPath, attempt); };
     // Beside a file that is gone lies a stick's empty mount point, or the
     // folder it was moved out of: not where anyone would look.
     if (!fileVanished()) {
-        const QString beside = createNew(QFileInfo(groupFile).absolutePath(), bytes, mode, nameFor);
+        const QString beside = createNew(QFileInfo(groupPath).absolutePath(), bytes, mode, nameFor);
         if (!beside.isEmpty())
             return beside;
     }

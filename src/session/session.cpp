@@ -1,7 +1,7 @@
 #include "session/session.h"
 
-#include "platform/clock.h"
-#include "platform/group_text.h"
+#include "appcore/clock.h"
+#include "appcore/group_text.h"
 #include "session/backups.h"
 
 #include <QFileInfo>
@@ -12,28 +12,25 @@
 using groupdata::StoreError;
 
 QString Session::displayText(unsigned publisher, bool lastNameFirst) const {
-    return fromGroupText(groupStore.displayName(publisher, lastNameFirst || languageName == "cz"));
+    return fromGroupText(groupStore.displayName(publisher, lastNameFirst || language == "cz"));
 }
 
 void Session::startReportPeriod() {
-    usePeriod(groupdata::reportPeriodOn(platform::Clock::localTime()));
-    defaultMonth = reportMonth;
+    period = groupdata::reportPeriodOn(appcore::Clock::localTime());
+    monthAtStart = period.month;
 }
 
-void Session::usePeriod(const groupdata::ReportPeriod& period) {
-    reportMonth = period.month;
-    reportYear = period.year;
-    yearSlot = period.slot;
+std::string Session::storePath() const {
+    return toStorePath(groupPath);
 }
 
-StoreError Session::loadGroupFile(const std::string& path) {
-    const StoreError error = groupStore.loadGroupFile(path);
+StoreError Session::loadGroupFile(const QString& path) {
+    const StoreError error = groupStore.loadGroupFile(toStorePath(path));
     if (groupStore.isLoaded()) {
         // The secretary's program keeps each month in the slot of its own
         // year: a list that comes late, after the turn of the year, is last
         // year's.
-        usePeriod(
-            groupdata::reportPeriodOf(groupStore.headerMonth(), platform::Clock::localTime()));
+        period = groupdata::reportPeriodOf(groupStore.headerMonth(), appcore::Clock::localTime());
     }
     if (groupStore.publisherCount() != 0)
         groupPath = path;
@@ -42,27 +39,25 @@ StoreError Session::loadGroupFile(const std::string& path) {
     return error;
 }
 
-unsigned Session::gatherContacts(unsigned publisher) {
-    contact = groupdata::gatherContacts(groupStore, publisher, reportMonth, yearSlot);
-    return contact.phoneCount();
+groupdata::PublisherContact Session::contactOf(unsigned publisher) const {
+    return groupdata::gatherContacts(groupStore, publisher, period.month, period.slot);
 }
 
 bool Session::changedOnDisk() const {
     // Only a regular file someone else wrote needs asking about: a file that
     // is gone is simply written anew, and anything else cannot be written
     // over at all (the save itself says so, once).
-    const groupdata::FileStamp now = groupdata::stampOf(groupPath);
-    return diskStateKnown && now.exists && QFileInfo(fromStorePath(groupPath)).isFile() &&
-           now != diskState;
+    const groupdata::FileStamp now = groupdata::stampOf(storePath());
+    return diskStateKnown && now.exists && QFileInfo(groupPath).isFile() && now != diskState;
 }
 
 bool Session::fileVanished() const {
     struct stat st {};
-    return diskState.exists && ::stat(groupPath.c_str(), &st) != 0 && errno == ENOENT;
+    return diskState.exists && ::stat(storePath().c_str(), &st) != 0 && errno == ENOENT;
 }
 
 void Session::rememberDiskState() {
-    diskState = groupdata::stampOf(groupPath);
+    diskState = groupdata::stampOf(storePath());
     diskStateKnown = true;
 }
 
@@ -85,8 +80,7 @@ bool Session::hasUnsavedChanges() const {
 SaveReport Session::saveLoadedGroup(bool overwriteChanged, bool recreateMissing) {
     // A ".K09" file is written back like a ".k09" one: it opens like one, and
     // leaving it alone would silently drop every report entered into it.
-    const QString path = fromStorePath(groupPath);
-    if (!hasGroupFileExtension(path) || groupStore.publisherCount() <= 1)
+    if (!hasGroupFileExtension(groupPath) || groupStore.publisherCount() <= 1)
         return SaveReport{};
     if (!recreateMissing && fileVanished()) {
         SaveReport report;
@@ -99,7 +93,7 @@ SaveReport Session::saveLoadedGroup(bool overwriteChanged, bool recreateMissing)
         return report;
     }
     groupdata::FileStamp written;
-    const SaveReport report = writeTo(path, written);
+    const SaveReport report = writeTo(groupPath, written);
     rememberWrite(report, written);
     return report;
 }
@@ -109,7 +103,7 @@ SaveReport Session::saveGroupAs(const QString& path) {
     SaveReport report = writeTo(path, written);
     // The entries now live there: that is the list to open next time.
     if (report.saved()) {
-        groupPath = toStorePath(path);
+        groupPath = path;
         rememberWrite(report, written);
     }
     return report;
@@ -129,8 +123,6 @@ QString Session::keepFirstBackup(const QString& groupFile) {
     if (backedUp.contains(key))
         return QString();
     backedUp.insert(key);
-    GroupBackups backups;
-    QString folder;
     // A copy that cannot be made must not keep the entries from being saved.
-    return backups.keepCopy(groupFile, &folder) ? QString() : folder;
+    return GroupBackups().keepCopy(groupFile).folder;
 }

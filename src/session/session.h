@@ -1,7 +1,8 @@
 #pragma once
 // The state of one run of the program: the loaded group and the file it came
-// from, the report month it collects, the contact state of the selected
-// publisher, the last report entered, and writing the group back to its file.
+// from, the report month it collects, the last report entered, and writing the
+// group back to its file. Paths are QStrings; they become the store's bytes
+// only in here.
 // The main dialog holds one and hands it to the dialogs that read or change
 // the group; none of them needs to know the main dialog. Nothing here talks to
 // the user: what went wrong comes back in the results.
@@ -61,13 +62,33 @@ public:
     // (so a list that comes late after the turn of the year is last year's);
     // one with publishers also becomes the loaded path. The loaded file is
     // noted as it is on disk, to tell later whether someone else changed it.
-    groupdata::StoreError loadGroupFile(const std::string& path);
-    std::string loadedPath() const { return groupPath; }
+    groupdata::StoreError loadGroupFile(const QString& path);
+    const QString& loadedPath() const { return groupPath; }
     // The file the next load or save is about, before anything is loaded.
-    void setLoadedPath(const std::string& path) { groupPath = path; }
+    void setLoadedPath(const QString& path) { groupPath = path; }
 
-    // Gathers the contact state of publisher; returns the count of numbers.
-    unsigned gatherContacts(unsigned publisher);
+    // The run's report month (0..11), the year of its list less 2000 and the
+    // year slot of the report cells.
+    const groupdata::ReportPeriod& reportPeriod() const { return period; }
+    std::uint8_t reportMonth() const { return period.month; }
+    std::uint8_t reportYear() const { return period.year; }
+    std::uint8_t yearSlot() const { return period.slot; }
+    // Collects the reports of period, as long as no group file sets another.
+    void setReportPeriod(const groupdata::ReportPeriod& reports) { period = reports; }
+    // The month before today's at start.
+    std::uint8_t defaultMonth() const { return monthAtStart; }
+
+    // Language name; "cz" puts the last name first in every display name.
+    const std::string& languageName() const { return language; }
+    void setLanguageName(const std::string& name) { language = name; }
+
+    // The display name of the publisher whose report was committed last.
+    const QString& lastEntry() const { return lastCommitted; }
+    void setLastEntry(const QString& name) { lastCommitted = name; }
+
+    // The numbers and reminder address of publisher for the run's report
+    // cell; the cursor on the first number.
+    groupdata::PublisherContact contactOf(unsigned publisher) const;
 
     // Writes the group back over the loaded path. Only a group file (".k09")
     // of more than one publisher is written; anything else has nothing to
@@ -95,26 +116,12 @@ public:
     // first; each note is removed as it is taken.
     static QList<EmergencyNote> takeEmergencyNotes(const QString& dataFolder = emergencyFolder());
 
-    // The run's report month (0..11), the year of its list less 2000, the
-    // year slot of the report cells, and the month before today's at start.
-    std::uint8_t reportMonth = 0;
-    std::uint8_t reportYear = 0;
-    std::uint8_t yearSlot = 0;
-    std::uint8_t defaultMonth = 0;
-    // Language name; "cz" puts the last name first in every display name.
-    std::string languageName = "dutch";
-    // The publisher selected in the main dialog.
-    groupdata::PublisherContact contact;
-    // The display name of the publisher whose report was committed last.
-    QString lastEntry;
-
 private:
     // Whether the loaded file was changed by someone else since this run
     // last read or wrote it.
     bool changedOnDisk() const;
     // Whether the loaded file, there when this run last read or wrote it, is gone.
     bool fileVanished() const;
-    void usePeriod(const groupdata::ReportPeriod& period);
     // Keeps a copy of groupFile before its first write of this run; the
     // folder that refused the copy, or empty.
     QString keepFirstBackup(const QString& groupFile);
@@ -125,8 +132,15 @@ private:
     // was changed); a save that worked leaves the group in it.
     void rememberWrite(const SaveReport& report, const groupdata::FileStamp& written);
 
+    // The loaded path in the bytes the file system and the store take.
+    std::string storePath() const;
+
     groupdata::GroupStore groupStore;
-    std::string groupPath;
+    QString groupPath;
+    groupdata::ReportPeriod period{0, 0, 0};
+    std::uint8_t monthAtStart = 0;
+    std::string language = "dutch";
+    QString lastCommitted;
     // The loaded file as this run last read or wrote it.
     groupdata::FileStamp diskState;
     // False when the file could not be examined after a save that worked:

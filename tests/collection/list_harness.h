@@ -3,10 +3,10 @@
 // store as the program loads a group file, and runs a test's steps while the
 // list runs modally. Drawing is recorded through the device-context recorder.
 
+#include "appcore/group_text.h"
 #include "collection/list_dlg.h"
 #include "fixtures/group_fixture.h"
 #include "platform/dc.h"
-#include "platform/group_text.h"
 #include "platform/res_string.h"
 #include "platform/win_app.h"
 #include "res/resource.h"

@@ -3,13 +3,11 @@
 // and that no text can add a header line.
 
 #include "mail/mail_test_support.h"
-#include "platform/mime_message.h"
+#include "mail/mime_message.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
 #include <QtTest>
-
-using namespace platform;
 
 class TestMimeMessage : public QObject {
     Q_OBJECT

@@ -80,10 +80,10 @@ void CollectionFromMainTest::printingKeepsTheSelectedContact() {
     // Zoë selected, her second number offered.
     run.clickLine(1);
     run.click(res::IDC_NEXT_PHONE);
-    const auto phones = main.session.contact.phoneList;
-    const auto count = main.session.contact.phoneCount();
-    const auto cursor = main.session.contact.phoneCursor;
-    const std::string email = main.session.contact.contactEmail;
+    const auto phones = main.contact.phoneList;
+    const auto count = main.contact.phoneCount();
+    const auto cursor = main.contact.phoneCursor;
+    const std::string email = main.contact.contactEmail;
     const QString shownNumber = run.text(res::IDC_PHONE_NUMBER);
     QCOMPARE(cursor, 1u);
 
@@ -98,10 +98,10 @@ void CollectionFromMainTest::printingKeepsTheSelectedContact() {
     });
 
     // The main window still serves the publisher selected in its list.
-    QCOMPARE(main.session.contact.phoneList, phones);
-    QCOMPARE(main.session.contact.phoneCount(), count);
-    QCOMPARE(main.session.contact.phoneCursor, cursor);
-    QCOMPARE(main.session.contact.contactEmail, email);
+    QCOMPARE(main.contact.phoneList, phones);
+    QCOMPARE(main.contact.phoneCount(), count);
+    QCOMPARE(main.contact.phoneCursor, cursor);
+    QCOMPARE(main.contact.contactEmail, email);
     QCOMPARE(run.text(res::IDC_PHONE_NUMBER), shownNumber);
     run.click(res::IDC_NEXT_PHONE);
     QCOMPARE(run.text(res::IDC_PHONE_NUMBER), QString("0031-307778"));

@@ -59,7 +59,7 @@ void commitNextReport(harness::MainWindow& run, CMainDlg& dlg) {
         auto& report = static_cast<CReportDlg&>(dialog);
         groupdata::PublisherRecord rec =
             dlg.session.store().publisher(unsigned(report.publisherNumber));
-        rec.setParticipated(dlg.session.reportMonth, dlg.session.yearSlot, true);
+        rec.setParticipated(dlg.session.reportMonth(), dlg.session.yearSlot(), true);
         dlg.session.store().replacePublisher(unsigned(report.publisherNumber), rec);
         dialog.EndDialog(platform::IDOK);
     });
@@ -449,15 +449,15 @@ void PublisherListTest::openAnotherFile() {
         QCOMPARE(run.title(), QString("Mei-bericht - Groep 9 "));
         QCOMPARE(run.text(res::IDC_MISSING_COUNT), QString("Ontbrekende Mei Rapoporten = 2"));
         QCOMPARE(run.text(res::IDC_LAST_ENTRY), QString());
-        QVERIFY(dlg.session.lastEntry.isEmpty());
-        QCOMPARE(fromStorePath(dlg.session.loadedPath()), chosen);
+        QVERIFY(dlg.session.lastEntry().isEmpty());
+        QCOMPARE(dlg.session.loadedPath(), chosen);
         // The selected line was beyond the new list's end.
         QCOMPARE(dlg.selectedItem, 0);
         QCOMPARE(run.text(platform::IDOK), QString("Post - Françoise Dubois"));
     } else {
         QCOMPARE(run.lines(), allLines);
         QCOMPARE(run.text(res::IDC_LAST_ENTRY), QString("Zoë Jansen"));
-        QCOMPARE(fromStorePath(dlg.session.loadedPath()), first);
+        QCOMPARE(dlg.session.loadedPath(), first);
         QCOMPARE(dlg.selectedItem, 4);
     }
     QCOMPARE(QDir::currentPath(), resetsDirectory ? run.startFolder : elsewhere);
@@ -481,7 +481,7 @@ void PublisherListTest::openingAnotherListSavesTheOldOne() {
     fixture::Group expected = listGroup();
     expected.publishers[0].cell(Cell(5, 1).participated().studies(3));
     QCOMPARE(harness::fileBytes(first), harness::bytesOf(fixture::buildGroupFile(expected)));
-    QCOMPARE(fromStorePath(dlg.session.loadedPath()), next);
+    QCOMPARE(dlg.session.loadedPath(), next);
     QVERIFY(run.script.messageBoxes().empty());
 }
 

@@ -297,7 +297,7 @@ void SavingTest::newListWaitsWhileTheOldCannotBeSaved() {
     QCOMPARE(run.script.takeMessageTexts(), QStringList{unsavedQuestion(file)});
     QCOMPARE(dlg.session.store().groupNumber(), 3);
     QVERIFY(hasReport(dlg, 1));
-    QCOMPARE(QString::fromStdString(dlg.session.loadedPath()), file);
+    QCOMPARE(dlg.session.loadedPath(), file);
 }
 
 void SavingTest::unattendedEndAsksNothing_data() {
@@ -427,7 +427,7 @@ void SavingTest::vanishedFileIsNotCreatedAnewUnasked() {
     if (savedTo.isEmpty())
         return;
     QCOMPARE(onDisk(run.path(savedTo)), (Reports{{1, 4}}));
-    QCOMPARE(QString::fromStdString(dlg.session.loadedPath()), run.path(savedTo));
+    QCOMPARE(dlg.session.loadedPath(), run.path(savedTo));
 }
 
 void SavingTest::nextStartOffersTheEmergencyCopy_data() {
@@ -451,7 +451,7 @@ void SavingTest::nextStartOffersTheEmergencyCopy() {
 
     QCOMPARE(run.script.takeMessageTexts(),
              QStringList{platform::AfxFormatString2(res::IDS_EMERGENCY_COPY_FOUND, file, copy)});
-    QCOMPARE(QString::fromStdString(dlg.session.loadedPath()), answer == IDYES ? copy : file);
+    QCOMPARE(dlg.session.loadedPath(), answer == IDYES ? copy : file);
     QCOMPARE(hasReport(dlg, 2), answer == IDYES);
     // Said once: the next start does not ask again.
     run.start();

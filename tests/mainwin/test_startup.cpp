@@ -220,10 +220,10 @@ void StartupTest::reportMonthFromDate() {
             run.writeGroup("Groep.k09", groupNumbered(2, std::uint8_t(headerMonth)));
     CMainDlg& dlg = run.start(dateOf(today.year(), today.month(), today.day()));
 
-    QCOMPARE(int(dlg.session.reportMonth), reportMonth);
-    QCOMPARE(int(dlg.session.defaultMonth), defaultMonth);
-    QCOMPARE(int(dlg.session.reportYear), reportYear);
-    QCOMPARE(int(dlg.session.yearSlot), yearSlot);
+    QCOMPARE(int(dlg.session.reportMonth()), reportMonth);
+    QCOMPARE(int(dlg.session.defaultMonth()), defaultMonth);
+    QCOMPARE(int(dlg.session.reportYear()), reportYear);
+    QCOMPARE(int(dlg.session.yearSlot()), yearSlot);
     if (headerMonth >= 0) {
         const QString month = platform::AfxLoadString(res::IDS_MONTH_FIRST + unsigned(reportMonth));
         QCOMPARE(run.title(), month + "-bericht - Groep 2 ");
@@ -241,7 +241,7 @@ void StartupTest::relativeCommandLineIsFoundFromElsewhere() {
     QVERIFY(QDir::setCurrent(run.dir.path()));
     CMainDlg& first = run.startWith("Groep.k09");
     QCOMPARE(int(first.session.store().groupNumber()), 7);
-    QCOMPARE(fromStorePath(first.session.loadedPath()), file);
+    QCOMPARE(first.session.loadedPath(), file);
     run.click(platform::IDCANCEL);
     QCOMPARE(fileBytes(run.settingsPath), settingsText(file, ""));
 
@@ -250,7 +250,7 @@ void StartupTest::relativeCommandLineIsFoundFromElsewhere() {
     CMainDlg& second = run.start();
     QCOMPARE(int(second.session.store().groupNumber()), 7);
     QCOMPARE(run.lines().size(), 3);
-    QCOMPARE(fromStorePath(second.session.loadedPath()), file);
+    QCOMPARE(second.session.loadedPath(), file);
 }
 
 void StartupTest::exitWritesGroupFileAndSettings() {
@@ -263,7 +263,7 @@ void StartupTest::exitWritesGroupFileAndSettings() {
     groupdata::PublisherRecord rec = dlg.session.store().publisher(2);
     rec.setStudies(2, 1, groupdata::participatedBit | 4);
     dlg.session.store().replacePublisher(2, rec);
-    dlg.session.lastEntry = "José Fernandes";
+    dlg.session.setLastEntry("José Fernandes");
 
     run.click(platform::IDCANCEL);
 

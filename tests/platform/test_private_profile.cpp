@@ -1,7 +1,7 @@
 // The settings file: reading what is there, and changing one key while keeping
 // everything else byte for byte.
 
-#include "platform/private_profile.h"
+#include "appcore/private_profile.h"
 #include "support/small_file_system.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace platform;
+using namespace appcore;
 
 namespace {
 

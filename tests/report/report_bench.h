@@ -3,8 +3,8 @@
 // for the test, and types into it the way a user does: every key goes to the
 // control that has the keyboard focus.
 
+#include "appcore/group_text.h"
 #include "fixtures/group_fixture.h"
-#include "platform/group_text.h"
 #include "platform/res_string.h"
 #include "platform/win_app.h"
 #include "report/report_dlg.h"
@@ -45,9 +45,9 @@ public:
     // started on testDay does.
     Session& start(const fixture::Group& group) {
         groupPath = writeGroup(group);
-        session.languageName = ResString(res::IDS_LANGUAGE).toStdString();
+        session.setLanguageName(ResString(res::IDS_LANGUAGE).toStdString());
         session.startReportPeriod();
-        if (session.loadGroupFile(toStorePath(groupPath)) != groupdata::StoreError::None)
+        if (session.loadGroupFile(groupPath) != groupdata::StoreError::None)
             qFatal("group file cannot be loaded");
         return session;
     }

@@ -339,7 +339,7 @@ void ReportEntryTest::okWithoutChangeWritesRecordBack() {
     QVERIFY(!dlg.isRunning());
     QVERIFY(b.stored(2).bytes == before.bytes);
     QVERIFY(!run.store().isLateFlag(2, march));
-    QCOMPARE(run.lastEntry, QString("Bram Smit"));
+    QCOMPARE(run.lastEntry(), QString("Bram Smit"));
 }
 
 void ReportEntryTest::validation_data() {
@@ -397,7 +397,7 @@ void ReportEntryTest::validation() {
     QCOMPARE(b.focusId(), field);
     QCOMPARE(qobject_cast<QLineEdit*>(b.control(field))->selectedText(), typed);
     QVERIFY(b.stored(1).bytes == before.bytes);
-    QVERIFY(b.session.lastEntry.isEmpty());
+    QVERIFY(b.session.lastEntry().isEmpty());
     // Corrected, the same report commits.
     b.retype(field, "6");
     b.key(Qt::Key_Return);
@@ -420,7 +420,7 @@ void ReportEntryTest::cancelWritesNothing() {
     QVERIFY(!dlg.isRunning());
     QCOMPARE(dlg.result(), int(IDCANCEL));
     QVERIFY(b.stored(1).bytes == before.bytes);
-    QVERIFY(b.session.lastEntry.isEmpty());
+    QVERIFY(b.session.lastEntry().isEmpty());
 }
 
 void ReportEntryTest::toolTip() {

@@ -200,7 +200,7 @@ void ReportMonthTest::lateReportWritesShownMonthOnly() {
     expected.setStudies(february, 0, 0x0804);
     expected.setLateFlag(february, 1);
     QVERIFY(b.stored(1).bytes == expected.bytes);
-    QCOMPARE(run.lastEntry, QString("Anna Bakker"));
+    QCOMPARE(run.lastEntry(), QString("Anna Bakker"));
 }
 
 void ReportMonthTest::lateMonthFollowsItsPioneerStatus_data() {
@@ -288,7 +288,7 @@ void ReportMonthTest::monthName() {
     Session& run = b.start(Group().month(march).publisher(Publisher("Anna", "Bakker")));
     CReportDlg& dlg = b.open(1);
     QCOMPARE(dlg.MonthName(7, true), QString("Augustus"));
-    run.languageName = "french";
+    run.setLanguageName("french");
     QCOMPARE(dlg.MonthName(7, true), QString("de Augustus")); // only a lower-case a or o
     QCOMPARE(dlg.MonthName(0, true), QString("de Januari"));
     QCOMPARE(dlg.MonthName(0, false), QString("Januari"));

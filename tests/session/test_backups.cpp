@@ -1,5 +1,6 @@
 // Copies of the group file kept before a run replaces it, and putting one back.
 
+#include "mainwin/restore_dlg.h"
 #include "session/backups.h"
 
 #include "platform/message_box.h"
@@ -36,7 +37,7 @@ private slots:
         MockClock clock(QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
         for (int round = 1; round <= GroupBackups::keptCopies + 5; ++round) {
             writeFile(group, "round " + QByteArray::number(round));
-            QVERIFY(backups.keepCopy(group));
+            QVERIFY(backups.keepCopy(group).ok());
             clock.advance(60 * 1000);
         }
         const QDir folder(backups.folderFor(group));
@@ -53,8 +54,8 @@ private slots:
         writeFile(group, "x");
         GroupBackups backups(dir.filePath("backups"));
         MockClock clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-        QVERIFY(backups.keepCopy(group));
-        QVERIFY(backups.keepCopy(group));
+        QVERIFY(backups.keepCopy(group).ok());
+        QVERIFY(backups.keepCopy(group).ok());
         QCOMPARE(QDir(backups.folderFor(group)).entryList(QDir::Files).size(), 2);
     }
 
@@ -70,7 +71,7 @@ private slots:
     void missingGroupFileNeedsNoCopy() {
         QTemporaryDir dir;
         GroupBackups backups(dir.filePath("backups"));
-        QVERIFY(backups.keepCopy(dir.filePath("Nieuw.k09")));
+        QVERIFY(backups.keepCopy(dir.filePath("Nieuw.k09")).ok());
         QVERIFY(!QFileInfo::exists(dir.filePath("backups")));
     }
 
@@ -101,9 +102,9 @@ private slots:
         for (int round = 1; round <= clockSteps.size(); ++round) {
             clock.advance(clockSteps[round - 1]);
             made.prepend("round " + QString::number(round));
-            times.prepend(platform::Clock::currentDateTime());
+            times.prepend(appcore::Clock::currentDateTime());
             writeFile(group, made.first().toLatin1());
-            QVERIFY(backups.keepCopy(group));
+            QVERIFY(backups.keepCopy(group).ok());
             QCOMPARE(QString::fromLatin1(fileBytes(backups.list(group).first().path)),
                      made.first());
         }
@@ -134,12 +135,12 @@ private slots:
         writeFile(folder + "/notes.txt", "mine");
         writeFile(folder + "/000001-20260101-000000-000.k19", "another suffix");
         writeFile(group, "now");
-        QVERIFY(backups.keepCopy(group));
+        QVERIFY(backups.keepCopy(group).ok());
         const QList<BackupEntry> entries = backups.list(group);
         QCOMPARE(contentsOf(entries), (QStringList{"now", "old, same moment", "old", "older"}));
         QCOMPARE(entries[2].taken, QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
         for (int i = 0; i < GroupBackups::keptCopies; ++i)
-            QVERIFY(backups.keepCopy(group));
+            QVERIFY(backups.keepCopy(group).ok());
         QCOMPARE(backups.list(group).size(), GroupBackups::keptCopies);
         QCOMPARE(contentsOf(backups.list(group)).count("now"), GroupBackups::keptCopies);
         QCOMPARE(fileBytes(folder + "/notes.txt"), QByteArray("mine"));
@@ -163,16 +164,16 @@ private slots:
         for (int round = 1; round <= GroupBackups::keptCopies; ++round) {
             clock.advance(1000);
             writeFile(group, "round " + QByteArray::number(round));
-            QVERIFY(backups.keepCopy(group));
+            QVERIFY(backups.keepCopy(group).ok());
         }
         clock.advance(1000);
         writeFile(group, "current");
         const QString chosen = backups.list(group)[restoredAge].path;
         const QByteArray chosenBytes = fileBytes(chosen);
 
-        QString error;
-        QVERIFY(backups.restore(group, chosen, &error));
-        QCOMPARE(error, QString());
+        const BackupResult restored = backups.restore(group, chosen);
+        QVERIFY(restored.ok());
+        QCOMPARE(restored.folder, QString());
         QCOMPARE(fileBytes(group), chosenBytes);
         const QList<BackupEntry> entries = backups.list(group);
         QCOMPARE(entries.size(), GroupBackups::keptCopies);
@@ -201,7 +202,7 @@ private slots:
         QString group = dir.filePath("Groep.k09");
         GroupBackups backups(dir.filePath("backups"));
         writeFile(group, "old");
-        QVERIFY(backups.keepCopy(group));
+        QVERIFY(backups.keepCopy(group).ok());
         QString backup = backups.list(group).first().path;
         writeFile(group, "current");
         if (failure == "copy gone") {
@@ -219,8 +220,9 @@ private slots:
         }
         const QStringList copiesBefore = contentsOf(backups.list(group));
 
-        QString error;
-        QVERIFY(!backups.restore(group, backup, &error));
+        const BackupResult restored = backups.restore(group, backup);
+        QVERIFY(!restored.ok());
+        const QString error = restoreFailureText(restored, group, backup);
         message.replace("{group}", group)
             .replace("{backup}", backup)
             .replace("{folder}", backups.folderFor(group));
@@ -237,9 +239,10 @@ private slots:
         // A folder under a regular file cannot be made, not even by root.
         writeFile(dir.filePath("plain"), "");
         GroupBackups backups(dir.filePath("plain/backups"));
-        QString error;
-        QVERIFY(!backups.keepCopy(group, &error));
-        QVERIFY(error.startsWith(dir.filePath("plain/backups")));
+        const BackupResult kept = backups.keepCopy(group);
+        QVERIFY(!kept.ok());
+        QCOMPARE(kept.error, BackupError::CopyRefused);
+        QVERIFY(kept.folder.startsWith(dir.filePath("plain/backups")));
         QCOMPARE(fileBytes(group), QByteArray("x"));
     }
 };

@@ -4,9 +4,9 @@
 // what it is, and the run's record of the file matches the disk afterwards,
 // so that the next save does not take its own write for someone else's.
 
+#include "appcore/group_text.h"
+#include "appcore/private_profile.h"
 #include "fixtures/group_fixture.h"
-#include "platform/group_text.h"
-#include "platform/private_profile.h"
 #include "session/backups.h"
 #include "session/session.h"
 #include "support/file_bytes.h"
@@ -122,7 +122,7 @@ void SaveFaultsTest::failedCallOfASave() {
     fixture::writeGroupFile(toStorePath(file), threePublishers());
     QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0640), 0);
     Session session;
-    QCOMPARE(session.loadGroupFile(toStorePath(file)), StoreError::None);
+    QCOMPARE(session.loadGroupFile(file), StoreError::None);
     // The run's first save keeps a backup; the faults hit the saves after it.
     QVERIFY(session.saveLoadedGroup(false).saved());
     session.store().setLateFlag(2, 9);
@@ -163,7 +163,7 @@ void SaveFaultsTest::failedFlushOfTheBackupIsReported() {
     const QString file = dir.filePath("Groep.k09");
     fixture::writeGroupFile(toStorePath(file), threePublishers());
     Session session;
-    QCOMPARE(session.loadGroupFile(toStorePath(file)), StoreError::None);
+    QCOMPARE(session.loadGroupFile(file), StoreError::None);
     session.store().setLateFlag(1, 9);
 
     SaveReport report;
@@ -191,16 +191,16 @@ void SaveFaultsTest::settingsFileStaysWhole() {
     QFETCH(QString, plan);
     QTemporaryDir dir;
     const QString settings = dir.filePath("dravo.ini");
-    QVERIFY(platform::writeProfileString(settings, "Last", "LoadPath", "/lijsten/Groep.k09"));
-    QVERIFY(platform::writeProfileString(settings, "Last", "Post", "Anna Bakker"));
+    QVERIFY(appcore::writeProfileString(settings, "Last", "LoadPath", "/lijsten/Groep.k09"));
+    QVERIFY(appcore::writeProfileString(settings, "Last", "Post", "Anna Bakker"));
     const QByteArray before = fileBytes(settings);
     QCOMPARE(modeOf(settings), 0600u);
 
     bool written = true;
     QCOMPARE(underFaults(plan,
                          [&] {
-                             written = platform::writeProfileString(settings, "Last", "Post",
-                                                                    "Bram Smit");
+                             written =
+                                 appcore::writeProfileString(settings, "Last", "Post", "Bram Smit");
                          }),
              QString());
     QVERIFY(!written);
@@ -240,7 +240,7 @@ void SaveFaultsTest::neverMoreReadableThanTheGroupFile() {
     const QString file = dir.filePath("Groep.k09");
     fixture::writeGroupFile(toStorePath(file), threePublishers());
     Session session;
-    QCOMPARE(session.loadGroupFile(toStorePath(file)), StoreError::None);
+    QCOMPARE(session.loadGroupFile(file), StoreError::None);
     QCOMPARE(::chmod(QFile::encodeName(file).constData(), groupMode), 0);
     session.store().setLateFlag(1, 9);
     const bool writable = (groupMode & 0200) != 0;

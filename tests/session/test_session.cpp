@@ -1,8 +1,8 @@
 // The run's state over a real group file: what a load sets, the contact state
 // of a publisher, and writing the group back with its safeguards.
 
+#include "appcore/group_text.h"
 #include "fixtures/group_fixture.h"
-#include "platform/group_text.h"
 #include "session/backups.h"
 #include "session/session.h"
 #include "support/dates.h"
@@ -86,12 +86,12 @@ private slots:
         Session session;
         session.startReportPeriod();
         const QString file = write("Groep.k09", twoPublishers(std::uint8_t(fileMonth)));
-        QCOMPARE(session.loadGroupFile(toStorePath(file)), StoreError::None);
-        QCOMPARE(int(session.reportMonth), fileMonth);
-        QTEST(int(session.reportYear), "reportYear");
-        QTEST(int(session.yearSlot), "yearSlot");
+        QCOMPARE(session.loadGroupFile(file), StoreError::None);
+        QCOMPARE(int(session.reportMonth()), fileMonth);
+        QTEST(int(session.reportYear()), "reportYear");
+        QTEST(int(session.yearSlot()), "yearSlot");
         // The month the run started with stays what the date made it.
-        QCOMPARE(int(session.defaultMonth), (today.date().month() + 10) % 12);
+        QCOMPARE(int(session.defaultMonth()), (today.date().month() + 10) % 12);
     }
 
     // Only a group file with publishers becomes the loaded path; anything
@@ -141,10 +141,9 @@ private slots:
         Session session;
         session.startReportPeriod(); // March
         session.setLoadedPath("/vorige/Groep.k09");
-        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
-        QCOMPARE(session.loadedPath(),
-                 becomesLoaded ? toStorePath(path) : std::string("/vorige/Groep.k09"));
-        QCOMPARE(int(session.reportMonth), setsMonth ? 7 : 2);
+        QCOMPARE(session.loadGroupFile(path), StoreError::None);
+        QCOMPARE(session.loadedPath(), becomesLoaded ? path : QString("/vorige/Groep.k09"));
+        QCOMPARE(int(session.reportMonth()), setsMonth ? 7 : 2);
         QCOMPARE(session.store().isLoaded(), setsMonth);
     }
 
@@ -153,20 +152,19 @@ private slots:
         Session session;
         const QString first = write("Eerste.k09", twoPublishers(2));
         const QString second = write("Tweede.k09", twoPublishers(5).number(8));
-        QCOMPARE(session.loadGroupFile(toStorePath(first)), StoreError::None);
-        QCOMPARE(session.loadGroupFile(toStorePath(second)), StoreError::None);
-        QCOMPARE(session.loadedPath(), toStorePath(second));
-        QCOMPARE(int(session.reportMonth), 5);
+        QCOMPARE(session.loadGroupFile(first), StoreError::None);
+        QCOMPARE(session.loadGroupFile(second), StoreError::None);
+        QCOMPARE(session.loadedPath(), second);
+        QCOMPARE(int(session.reportMonth()), 5);
         QCOMPARE(int(session.store().groupNumber()), 8);
     }
 
     void displayTextFollowsTheLanguage() {
         Session session;
-        QCOMPARE(session.loadGroupFile(toStorePath(write("Groep.k09", twoPublishers()))),
-                 StoreError::None);
+        QCOMPARE(session.loadGroupFile(write("Groep.k09", twoPublishers())), StoreError::None);
         QCOMPARE(session.displayText(1, false), QString("Anna Bakker"));
         QCOMPARE(session.displayText(1, true), QString("Bakker, Anna"));
-        session.languageName = "cz";
+        session.setLanguageName("cz");
         QCOMPARE(session.displayText(1, false), QString("Bakker, Anna"));
     }
 
@@ -175,18 +173,19 @@ private slots:
     void contactOfTheReportMonth() {
         MockClock clock(dateOf(2025, 4, 10));
         Session session;
-        QCOMPARE(session.loadGroupFile(toStorePath(write("Groep.k09", twoPublishers()))),
-                 StoreError::None);
-        QCOMPARE(session.gatherContacts(1), 2u);
-        QCOMPARE(session.contact.shownPhone(), std::string("0301234567"));
-        session.contact.nextPhone();
-        QCOMPARE(session.contact.shownPhone(), std::string("0612345678"));
-        session.contact.nextPhone();
-        QCOMPARE(session.contact.shownPhone(), std::string("0301234567"));
-        QCOMPARE(session.contact.contactEmail, std::string("anna@example.nl"));
-        QCOMPARE(session.gatherContacts(2), 0u);
-        QCOMPARE(session.contact.shownPhone(), std::string());
-        QCOMPARE(session.contact.contactEmail, std::string()); // Bram has reported
+        QCOMPARE(session.loadGroupFile(write("Groep.k09", twoPublishers())), StoreError::None);
+        groupdata::PublisherContact contact = session.contactOf(1);
+        QCOMPARE(contact.phoneCount(), 2u);
+        QCOMPARE(contact.shownPhone(), std::string("0301234567"));
+        contact.nextPhone();
+        QCOMPARE(contact.shownPhone(), std::string("0612345678"));
+        contact.nextPhone();
+        QCOMPARE(contact.shownPhone(), std::string("0301234567"));
+        QCOMPARE(contact.contactEmail, std::string("anna@example.nl"));
+        contact = session.contactOf(2);
+        QCOMPARE(contact.phoneCount(), 0u);
+        QCOMPARE(contact.shownPhone(), std::string());
+        QCOMPARE(contact.contactEmail, std::string()); // Bram has reported
     }
 
     // Nothing that is not a group file of two or more publishers is written.
@@ -206,8 +205,8 @@ private slots:
             group.publisher(fixture::Publisher("Naam", std::to_string(i)));
         fixture::writeGroupFile(toStorePath(path), group);
         Session session;
-        session.loadGroupFile(toStorePath(path));
-        session.setLoadedPath(toStorePath(path));
+        session.loadGroupFile(path);
+        session.setLoadedPath(path);
         const QByteArray before = fileBytes(path);
         const SaveReport report = session.saveLoadedGroup(false);
         QVERIFY(report.saved());
@@ -224,7 +223,7 @@ private slots:
         fixture::writeGroupFile(toStorePath(path), twoPublishers());
         const QByteArray original = fileBytes(path);
         Session session;
-        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        QCOMPARE(session.loadGroupFile(path), StoreError::None);
         groupdata::PublisherRecord anna = session.store().publisher(1);
         anna.setParticipated(2, 1, true);
         session.store().replacePublisher(1, anna);
@@ -260,7 +259,7 @@ private slots:
         const QString path = here.filePath("Groep.k09");
         fixture::writeGroupFile(toStorePath(path), twoPublishers());
         Session session;
-        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        QCOMPARE(session.loadGroupFile(path), StoreError::None);
         groupdata::PublisherRecord anna = session.store().publisher(1);
         anna.setParticipated(2, 1, true);
         session.store().replacePublisher(1, anna);
@@ -270,7 +269,7 @@ private slots:
         QVERIFY(report.backupFailedIn.startsWith(here.filePath("xdg_data_home")));
         QVERIFY(session.store().publisher(1).participated(2, 1));
         Session reread;
-        QCOMPARE(reread.loadGroupFile(toStorePath(path)), StoreError::None);
+        QCOMPARE(reread.loadGroupFile(path), StoreError::None);
         QVERIFY(reread.store().publisher(1).participated(2, 1));
     }
 
@@ -281,18 +280,18 @@ private slots:
         const QString path = here.filePath("Groep.k09");
         fixture::writeGroupFile(toStorePath(path), twoPublishers());
         Session session;
-        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        QCOMPARE(session.loadGroupFile(path), StoreError::None);
 
         const QString nowhere = here.filePath("ontbreekt/Groep.k09");
         SaveReport report = session.saveGroupAs(nowhere);
         QCOMPARE(report.error, StoreError::CannotCreate);
         QVERIFY(!report.saved());
-        QCOMPARE(session.loadedPath(), toStorePath(path));
+        QCOMPARE(session.loadedPath(), path);
 
         const QString other = here.filePath("Kopie.k09");
         report = session.saveGroupAs(other);
         QVERIFY(report.saved());
-        QCOMPARE(session.loadedPath(), toStorePath(other));
+        QCOMPARE(session.loadedPath(), other);
         QCOMPARE(fileBytes(other), fileBytes(path));
         // The new file is the one watched for other writers now.
         QVERIFY(session.saveLoadedGroup(false).saved());
@@ -318,7 +317,7 @@ private slots:
         const QString path = here.filePath("stick/Groep.k09");
         fixture::writeGroupFile(toStorePath(path), twoPublishers());
         Session session;
-        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        QCOMPARE(session.loadGroupFile(path), StoreError::None);
         QVERIFY(!session.hasUnsavedChanges());
         session.store().setLateFlag(1, 9);
         QVERIFY(session.hasUnsavedChanges());
@@ -368,7 +367,7 @@ private slots:
         fixture::writeGroupFile(toStorePath(path), twoPublishers());
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
         Session session;
-        QCOMPARE(session.loadGroupFile(toStorePath(path)), StoreError::None);
+        QCOMPARE(session.loadGroupFile(path), StoreError::None);
         session.store().setLateFlag(2, 9);
         const QByteArray entered = bytesOf(session.store().groupImage());
         const QString victim = here.filePath("victim.txt");

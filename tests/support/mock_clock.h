@@ -2,10 +2,10 @@
 // A clock that stands still where a test puts it. While one exists, every
 // reader of the time sees it.
 
-#include "platform/clock.h"
+#include "appcore/clock.h"
 #include "support/dates.h"
 
-class MockClock : public platform::Clock {
+class MockClock : public appcore::Clock {
 public:
     explicit MockClock(const QDateTime& start) : current(start) { setInstance(this); }
     explicit MockClock(const std::tm& day) : MockClock(toDateTime(day)) {}

@@ -9,10 +9,10 @@
 // so that the pictures do not depend on the day or on the machine's settings.
 // Nothing it does is saved: the exit sequence never runs.
 
+#include "appcore/clock.h"
 #include "mainwin/group_app.h"
 #include "mainwin/main_dlg.h"
 #include "overview/overview_dlg.h"
-#include "platform/clock.h"
 #include "platform/constants.h"
 #include "platform/interaction.h"
 #include "res/resource.h"
@@ -40,7 +40,7 @@ namespace {
 
 // The day the pictures are taken: the sample is the March list, collected in
 // April. It holds while the pictures are taken, whatever today is.
-class PictureDay : public platform::Clock {
+class PictureDay : public appcore::Clock {
 public:
     PictureDay() { setInstance(this); }
     ~PictureDay() override { resetInstance(); }
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
 
     // The overview's windows, over the same group and month.
     const groupdata::CalendarMonth month =
-        groupdata::reportCalendarMonth(dlg->session.reportMonth, dlg->session.reportYear);
+        groupdata::reportCalendarMonth(dlg->session.reportMonth(), dlg->session.reportYear());
     const auto photograph = [](QDialog& window, const QString& file) {
         window.show();
         activate(&window);

@@ -11,8 +11,6 @@
 
 #include <optional>
 
-namespace platform {
-
 struct MailAddress {
     QString name; // display name; empty or equal to the address for none
     QString address;
@@ -54,5 +52,3 @@ QByteArray encodeQuotedPrintable(const QByteArray& text, const QByteArray& eol =
 // Replaces line breaks and other control characters by blanks, so the text
 // stays on its header line.
 QString headerSafeText(const QString& text);
-
-} // namespace platform

@@ -7,7 +7,7 @@
 
 #include <ctime>
 
-namespace platform {
+namespace appcore {
 
 class Clock {
 public:
@@ -27,4 +27,4 @@ protected:
     static void resetInstance();
 };
 
-} // namespace platform
+} // namespace appcore

@@ -1,4 +1,4 @@
-#include "platform/group_text.h"
+#include "appcore/group_text.h"
 
 #include "groupdata/cp1252.h"
 

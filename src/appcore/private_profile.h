@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace appcore {
 
 QString readProfileString(const QString& file, const QString& section, const QString& key,
                           const QString& defaultValue = QString());
@@ -12,4 +12,4 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value);
 
-} // namespace platform
+} // namespace appcore

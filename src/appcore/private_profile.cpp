@@ -1,4 +1,4 @@
-#include "platform/private_profile.h"
+#include "appcore/private_profile.h"
 
 #include "groupdata/atomic_file.h"
 
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace appcore {
 namespace {
 
 // A settings file of ours holds a few short lines; anything larger is some
@@ -131,4 +131,4 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
            groupdata::ReplaceOutcome::Failed;
 }
 
-} // namespace platform
+} // namespace appcore

@@ -1,6 +1,6 @@
-#include "platform/clock.h"
+#include "appcore/clock.h"
 
-namespace platform {
+namespace appcore {
 
 namespace {
 
@@ -43,4 +43,4 @@ void Clock::resetInstance() {
     instance = &systemClock;
 }
 
-} // namespace platform
+} // namespace appcore

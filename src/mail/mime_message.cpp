@@ -1,6 +1,6 @@
-#include "platform/mime_message.h"
+#include "mail/mime_message.h"
 
-#include "platform/clock.h"
+#include "appcore/clock.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -9,8 +9,6 @@
 
 #include <pwd.h>
 #include <unistd.h>
-
-namespace platform {
 
 namespace {
 
@@ -323,7 +321,8 @@ std::optional<QByteArray> buildMimeMessage(const MimeContent& content, QString* 
         to += tokens;
     }
 
-    const QDateTime date = content.date.isValid() ? content.date : Clock::currentDateTime();
+    const QDateTime date =
+        content.date.isValid() ? content.date : appcore::Clock::currentDateTime();
     const QString domain = from->mid(from->indexOf(u'@') + 1);
     auto messageId = normalizedMailAddress(content.messageId);
     if (!messageId)
@@ -372,5 +371,3 @@ std::optional<QByteArray> buildMimeMessage(const MimeContent& content, QString* 
     out += eol + "--" + boundary + "--" + eol;
     return out;
 }
-
-} // namespace platform
