@@ -50,9 +50,6 @@ int GetSystemMetrics(int index) {
     case SM_CXBORDER:
     case SM_CYBORDER:
         return 1;
-    case SM_CXICON:
-    case SM_CYICON:
-        return 32;
     default:
         return 0;
     }
@@ -108,7 +105,6 @@ bool CFont::GetLogFont(LOGFONT* logFont) const {
     if (!logFont || !created)
         return false;
     logFont->lfHeight = -qfont.pixelSize();
-    logFont->lfWidth = 0;
     logFont->lfWeight = qfont.weight();
     logFont->lfItalic = qfont.italic();
     logFont->lfCharSet = fontCharSet;
@@ -183,10 +179,6 @@ int CDC::GetDeviceCaps(int index) const {
         return dpiX;
     case LOGPIXELSY:
         return dpiY;
-    case HORZRES:
-        return paint && paint->device() ? paint->device()->width() : 0;
-    case VERTRES:
-        return paint && paint->device() ? paint->device()->height() : 0;
     default:
         return 0;
     }
@@ -248,18 +240,6 @@ unsigned CDC::SetTextAlign(unsigned align) {
 int CDC::SetBkMode(int mode) {
     const int previous = bkMode;
     bkMode = mode;
-    return previous;
-}
-
-QColor CDC::SetBkColor(const QColor& color) {
-    const QColor previous = bkColor;
-    bkColor = color;
-    return previous;
-}
-
-QColor CDC::SetTextColor(const QColor& color) {
-    const QColor previous = textColor;
-    textColor = color;
     return previous;
 }
 
@@ -355,9 +335,7 @@ QRect CDC::textBox(int x, int y, const QString& text) const {
     const QFontMetrics fm(font->font(), paint ? paint->device() : nullptr);
     const int width = fm.horizontalAdvance(text);
     int left = x;
-    if ((textAlign & TA_CENTER) == TA_CENTER)
-        left = x - width / 2;
-    else if (textAlign & TA_RIGHT)
+    if (textAlign & TA_RIGHT)
         left = x - width;
     return QRect(left, y, width, fm.ascent() + fm.descent());
 }
@@ -376,11 +354,9 @@ void CDC::ExtTextOut(int x, int y, unsigned options, const RECT* rect, const QSt
         paint->save();
         if (clip)
             paint->setClipRect(clipRect, Qt::IntersectClip);
-        if ((options & ETO_OPAQUE) && rect)
-            paint->fillRect(clipRect, bkColor);
         if (bkMode == OPAQUE)
             paint->fillRect(box, bkColor);
-        paint->setPen(textColor);
+        paint->setPen(Qt::black);
         paint->drawText(
             QPoint(box.left(), y + QFontMetrics(font->font(), paint->device()).ascent()), text);
         paint->restore();

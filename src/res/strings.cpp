@@ -1,6 +1,6 @@
 // The string table.
 
-#include "platform/resources.h"
+#include "res/resources.h"
 
 #include <map>
 
@@ -138,7 +138,7 @@ const std::map<unsigned, const char*>& stringTable() {
 
 } // namespace
 
-namespace platform {
+namespace res {
 
 QString findResourceString(unsigned id) {
     const auto& table = stringTable();
@@ -146,4 +146,4 @@ QString findResourceString(unsigned id) {
     return it == table.end() ? QString() : QString::fromUtf8(it->second);
 }
 
-} // namespace platform
+} // namespace res
