@@ -13,6 +13,7 @@ namespace platform {
 using res::IDC_STATIC;
 using res::IDCANCEL;
 using res::IDOK;
+constexpr int IDABORT = 3;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 

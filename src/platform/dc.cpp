@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPrinter>
 #include <QScreen>
 
@@ -37,10 +38,6 @@ CFont printerDefaultFont(int dpiY) {
     CFont font;
     font.CreateFontIndirect(&lf);
     return font;
-}
-
-QColor brushColor(StockBrush brush) {
-    return brush == LTGRAY_BRUSH ? QColor(192, 192, 192) : QColor(Qt::white);
 }
 
 } // namespace
@@ -243,6 +240,21 @@ int CDC::SetBkMode(int mode) {
     return previous;
 }
 
+void CDC::followPalette(const QPalette& palette) {
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    if (base.lightness() >= text.lightness())
+        return;
+    const bool blackSelected = pen == &stockBlack;
+    stockBlack.CreatePen(PS_SOLID, 0, text);
+    if (blackSelected)
+        applyPen();
+    textColor = text;
+    bkColor = base;
+    white = base;
+    lightGray = palette.color(QPalette::Button);
+}
+
 void CDC::applyPen() {
     if (!paint)
         return;
@@ -293,7 +305,7 @@ void CDC::FillSolidRect(const RECT& rect, const QColor& color) {
 }
 
 void CDC::Rectangle(int left, int top, int right, int bottom) {
-    const QColor inside = brushColor(brush);
+    const QColor inside = brush == LTGRAY_BRUSH ? lightGray : white;
     if (paint) {
         if (pen->style() == PS_NULL) {
             paint->fillRect(QRect(left, top, right - left - 1, bottom - top - 1), inside);
@@ -335,7 +347,9 @@ QRect CDC::textBox(int x, int y, const QString& text) const {
     const QFontMetrics fm(font->font(), paint ? paint->device() : nullptr);
     const int width = fm.horizontalAdvance(text);
     int left = x;
-    if (textAlign & TA_RIGHT)
+    if ((textAlign & TA_CENTER) == TA_CENTER)
+        left = x - width / 2;
+    else if (textAlign & TA_RIGHT)
         left = x - width;
     return QRect(left, y, width, fm.ascent() + fm.descent());
 }
@@ -356,7 +370,7 @@ void CDC::ExtTextOut(int x, int y, unsigned options, const RECT* rect, const QSt
             paint->setClipRect(clipRect, Qt::IntersectClip);
         if (bkMode == OPAQUE)
             paint->fillRect(box, bkColor);
-        paint->setPen(Qt::black);
+        paint->setPen(textColor);
         paint->drawText(
             QPoint(box.left(), y + QFontMetrics(font->font(), paint->device()).ascent()), text);
         paint->restore();

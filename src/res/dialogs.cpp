@@ -52,6 +52,10 @@ constexpr ControlTemplate mainDialogControls[] = {
     {IDC_CARD, K::PushButton, "Dienst&jaarkaart", 85, 214, 72, 13, tabStop},
     {IDC_EXPORT_CSV, K::PushButton, "&Exporteer CSV", 161, 214, 72, 13, tabStop},
     {IDC_REMIND_ALL, K::PushButton, "&Herinner allen", 237, 214, 72, 13, tabStop},
+    {IDC_OPEN_HINT, K::LeftText,
+     "Nog geen lijst geopend.\n\nKies \"Laad nieuwe lijst van secretaris\" en open het "
+     "bestand Groep.k09 dat je van de secretaris kreeg.",
+     144, 70, 160, 50, 0},
 };
 const DialogTemplate mainDialog = makeDialog<mainDialogControls>(
     IDD_MAIN, 320, 232, "Velddienst rapporten", "MS Sans Serif", 10, WS_SYSMENU);
