@@ -63,7 +63,7 @@ inline void useStore(GroupStore& store) {
                 checkContact(store, p, m, s);
                 for (unsigned c = 0; c <= 8; ++c)
                     store.categoryValue(p, m, s, c);
-                const RemarkLookup found = store.findOrAddRemark(p, m, s, true);
+                const RemarkLookup found = store.findRemark(p, m, s);
                 require(found.text.size() <= RemarkRecord::textWidth);
                 require(found.entry <= store.remarkCount());
                 require(found.error == StoreError::None);
@@ -74,7 +74,7 @@ inline void useStore(GroupStore& store) {
     // A reserved entry, or the one the cell links, takes a text; only a full
     // table refuses one.
     const bool hasFirst = store.publisherCount() >= 1, hasSecond = store.publisherCount() >= 2;
-    const RemarkLookup reserved = store.findOrAddRemark(1, 3, 1, false);
+    const RemarkLookup reserved = store.reserveRemark(1, 3, 1);
     const unsigned entry = reserved.entry;
     const bool inTable = entry >= 1 && entry <= store.remarkCount();
     if (reserved.error == StoreError::RemarkTableFull)

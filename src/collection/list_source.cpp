@@ -3,7 +3,7 @@
 #include "appcore/group_text.h"
 
 ListRow readListRow(const ListSource& source, unsigned publisher) {
-    groupdata::GroupStore& store = source.store;
+    const groupdata::GroupStore& store = source.store;
     const unsigned month = source.reportMonth;
     const unsigned slot = source.yearSlot;
     ListRow row;
@@ -16,7 +16,7 @@ ListRow readListRow(const ListSource& source, unsigned publisher) {
     }
     row.studies = store.categoryValue(publisher, month, slot, groupdata::Studies);
     row.hours = store.categoryValue(publisher, month, slot, groupdata::Hours);
-    row.remark = fromGroupText(store.findOrAddRemark(publisher, month, slot, true).text);
+    row.remark = fromGroupText(store.findRemark(publisher, month, slot).text);
     return row;
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 
 struct ListSource {
-    groupdata::GroupStore& store;
+    const groupdata::GroupStore& store;
     std::uint8_t reportMonth = 0;
     std::uint8_t yearSlot = 0;
     std::uint8_t groupNumber = 0;

@@ -129,8 +129,7 @@ StoreError GroupStore::reserveRemarkEntry() {
     return StoreError::None;
 }
 
-RemarkLookup GroupStore::findOrAddRemark(unsigned publisher, unsigned month, unsigned slot,
-                                         bool lookupOnly) {
+RemarkLookup GroupStore::findRemark(unsigned publisher, unsigned month, unsigned slot) const {
     RemarkLookup found;
     const std::uint8_t* rec = record(publisher);
     if (!rec || !isCell(month, slot))
@@ -139,10 +138,16 @@ RemarkLookup GroupStore::findOrAddRemark(unsigned publisher, unsigned month, uns
     if (r >= 1 && r <= remarks) {
         found.entry = r;
         found.text = remark(r).text();
-        return found;
     }
-    if (lookupOnly)
+    return found;
+}
+
+RemarkLookup GroupStore::reserveRemark(unsigned publisher, unsigned month, unsigned slot) {
+    RemarkLookup found = findRemark(publisher, month, slot);
+    const std::uint8_t* rec = record(publisher);
+    if (found.entry != 0 || !rec || !isCell(month, slot))
         return found;
+    const unsigned r = cell(rec, RemarkIndex, month, slot);
     // The report dialog reserves an entry each time it shows a cell without a
     // remark, whether or not one is typed. The newest entry, while it is still
     // blank and no cell links to it, serves the next reservation, so paging

@@ -37,7 +37,7 @@ ReportPeriod reportPeriodOf(unsigned month, const std::tm& day);
 // The reports a run started on day collects: those of the month before.
 ReportPeriod reportPeriodOn(const std::tm& day);
 
-// The remark cell of one report as findOrAddRemark found it.
+// The remark cell of one report as findRemark or reserveRemark found it.
 struct RemarkLookup {
     // The entry of the cell, 1..remarkCount; 0 for none. When no entry could
     // be reserved, the cell's link as it stands (0, or a link past the table).
@@ -96,11 +96,11 @@ public:
     std::string listPhone(unsigned publisher, bool second) const;
     std::uint16_t categoryValue(unsigned publisher, unsigned month, unsigned slot,
                                 unsigned category) const;
-    // The remark entry the cell links, with its text. Unless lookupOnly, a
-    // cell without one gets an entry reserved (RemarkTableFull or LowMemory
-    // when none can be had).
-    RemarkLookup findOrAddRemark(unsigned publisher, unsigned month, unsigned slot,
-                                 bool lookupOnly);
+    // The remark entry the cell links, with its text; entry 0 when it links none.
+    RemarkLookup findRemark(unsigned publisher, unsigned month, unsigned slot) const;
+    // As findRemark, but a cell without an entry gets one reserved
+    // (RemarkTableFull or LowMemory when none can be had).
+    RemarkLookup reserveRemark(unsigned publisher, unsigned month, unsigned slot);
     // Stores text (cut to 36 bytes) into the existing entry 1..remarkCount,
     // also when the table is full. An empty text or one that begins with a
     // blank unlinks the cell instead and returns false.

@@ -97,9 +97,7 @@ bool CMainDlg::resolveVanishedFile() {
 }
 
 bool CMainDlg::saveElsewhere() {
-    const QString filter =
-        QString("%1~%2~~").arg(ResString(res::IDS_OPEN_FILTER), "*.k09").replace('~', QChar(0));
-    CFileDlg dlg(false, "k09", QString(), 0, filter);
+    CFileDlg dlg(false, QString(), groupFileFilter());
     dlg.initialDir = QFileInfo(session.loadedPath()).absolutePath();
     dlg.title = ResString(res::IDS_SAVE_AS_TITLE);
     if (dlg.DoModal() != IDOK)

@@ -42,7 +42,7 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        dlg.OnSysCommand(res::IDM_ABOUTBOX, 0);
+        dlg.OnSysCommand(res::IDM_ABOUTBOX);
         return true;
     }
 
@@ -90,7 +90,7 @@ const MessageMap& CMainDlg::GetMessageMap() const {
 bool CMainDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    if (dialogTemplate()->style & WS_SYSMENU) {
+    if (dialogTemplate()->style & res::WS_SYSMENU) {
         CMenu* menu = GetSystemMenu();
         menu->AppendMenu(CMenu::MF_SEPARATOR);
         menu->AppendMenu(CMenu::MF_STRING, res::IDM_UNDO_REPORT,
@@ -105,8 +105,7 @@ bool CMainDlg::OnInitDialog() {
     window()->installEventFilter(new AboutKey(*this, window()));
     setUpOverview();
     plainOkCaption = GetDlgItemText(IDOK);
-    SetIcon(appIcon, true);
-    SetIcon(appIcon, false);
+    SetIcon(appIcon);
 
     // Start-up inputs: the group file; the last entry; the working directory;
     // the language.
@@ -320,10 +319,7 @@ void CMainDlg::OnDblclkPublisherList() {
 }
 
 void CMainDlg::OnOpenGroupFile() {
-    const QString filterText =
-        QString("%1~%2~~").arg(ResString(res::IDS_OPEN_FILTER), "*.k09").replace('~', QChar(0));
-    CFileDlg dlg(true, QString(), QString(), OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST,
-                 filterText);
+    CFileDlg dlg(true, QString(), groupFileFilter());
 
     // Start in the loaded file's folder while that file is still there.
     const QString loaded = session.loadedPath();
@@ -382,7 +378,7 @@ void CMainDlg::OnHelpButton() {
     publisherList.SetFocus();
 }
 
-void CMainDlg::OnSysCommand(unsigned id, long param) {
+void CMainDlg::OnSysCommand(unsigned id) {
     if ((id & 0xFFF0u) == res::IDM_ABOUTBOX)
         showAboutBox();
     else if ((id & 0xFFF0u) == res::IDM_RESTORE)
@@ -390,7 +386,7 @@ void CMainDlg::OnSysCommand(unsigned id, long param) {
     else if ((id & 0xFFF0u) == res::IDM_UNDO_REPORT)
         OnUndoLastReport();
     else
-        CDialog::OnSysCommand(id, param);
+        CDialog::OnSysCommand(id);
 }
 
 bool CMainDlg::canDial() {

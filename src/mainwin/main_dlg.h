@@ -30,7 +30,7 @@ public:
     void OnCancel() override;
     void DoDataExchange(platform::CDataExchange* pDX) override;
     const platform::MessageMap& GetMessageMap() const override;
-    void OnSysCommand(unsigned id, long param) override;
+    void OnSysCommand(unsigned id) override;
 
     void FillPublisherList();
     void UpdateCaptions();

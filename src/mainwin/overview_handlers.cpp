@@ -131,8 +131,7 @@ void CMainDlg::OnShowCard() {
 void CMainDlg::OnExportCsv() {
     const QString groupFile = session.loadedPath();
     const QFileInfo group(groupFile);
-    CFileDlg dlg(false, "csv", group.completeBaseName() + ".csv", 0,
-                 "CSV-bestanden (*.csv)|*.csv|");
+    CFileDlg dlg(false, group.completeBaseName() + ".csv", "CSV-bestanden (*.csv)");
     dlg.initialDir = group.absolutePath();
     dlg.title = "Exporteer naar CSV";
     if (dlg.DoModal() == IDOK) {

@@ -3,13 +3,19 @@
 // dialogs. The values are our own; only the names follow the dialog framework
 // the program's code is written against.
 
+#include "res/dialog_template.h"
+
 #include <Qt>
 
 namespace platform {
 
 // Dialog results and standard command ids.
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
-constexpr int IDC_STATIC = -1;
+using res::IDC_STATIC;
+using res::IDCANCEL;
+using res::IDOK;
+constexpr int IDABORT = 3;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Message-box buttons and icons, combined with |.
 enum : unsigned {
@@ -36,16 +42,8 @@ enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1 };
 
 // Virtual keys, as the key codes of the toolkit.
 enum : unsigned {
-    VK_BACK = Qt::Key_Backspace,
-    VK_TAB = Qt::Key_Tab,
-    VK_RETURN = Qt::Key_Return,
-    VK_ESCAPE = Qt::Key_Escape,
-    VK_SPACE = Qt::Key_Space,
     VK_LEFT = Qt::Key_Left,
-    VK_UP = Qt::Key_Up,
     VK_RIGHT = Qt::Key_Right,
-    VK_DOWN = Qt::Key_Down,
-    VK_F1 = Qt::Key_F1,
 };
 
 // System commands of the window menu.

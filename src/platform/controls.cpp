@@ -1,8 +1,5 @@
 #include "platform/controls.h"
 
-#include "platform/constants.h"
-
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -18,19 +15,6 @@ constexpr int itemDataRole = Qt::UserRole;
 
 } // namespace
 
-int CButton::GetCheck() const {
-    auto* box = qobject_cast<QAbstractButton*>(widget());
-    return box && box->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-}
-
-void CButton::SetCheck(int state) {
-    if (auto* box = qobject_cast<QAbstractButton*>(widget())) {
-        // Setting the state from code is no click: no notification.
-        QSignalBlocker quiet(box);
-        box->setChecked(state == BST_CHECKED);
-    }
-}
-
 void CEdit::SetSel(int start, int end) {
     auto* edit = qobject_cast<QLineEdit*>(widget());
     if (!edit)
@@ -42,37 +26,9 @@ void CEdit::SetSel(int start, int end) {
     edit->setSelection(start, end - start);
 }
 
-void CEdit::GetSel(int& start, int& end) const {
-    auto* edit = qobject_cast<QLineEdit*>(widget());
-    start = end = 0;
-    if (!edit)
-        return;
-    if (edit->hasSelectedText()) {
-        start = edit->selectionStart();
-        end = edit->selectionEnd();
-    } else {
-        start = end = edit->cursorPosition();
-    }
-}
-
 void CEdit::ReplaceSel(const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget()))
         edit->insert(text);
-}
-
-int CListBox::AddString(const QString& text) {
-    auto* list = listOf(widget());
-    if (!list)
-        return LB_ERR;
-    int index = list->count();
-    if (list->property("sorted").toBool()) {
-        // Case-insensitive order, as a sorted list box keeps it.
-        index = 0;
-        while (index < list->count() &&
-               QString::compare(list->item(index)->text(), text, Qt::CaseInsensitive) <= 0)
-            ++index;
-    }
-    return InsertString(index, text);
 }
 
 int CListBox::InsertString(int index, const QString& text) {
@@ -84,15 +40,6 @@ int CListBox::InsertString(int index, const QString& text) {
     QSignalBlocker quiet(list);
     list->insertItem(index, text);
     return index;
-}
-
-int CListBox::DeleteString(int index) {
-    auto* list = listOf(widget());
-    if (!list || index < 0 || index >= list->count())
-        return LB_ERR;
-    QSignalBlocker quiet(list);
-    delete list->takeItem(index);
-    return list->count();
 }
 
 void CListBox::ResetContent() {
@@ -152,13 +99,6 @@ int CListBox::SetItemData(int index, std::uintptr_t data) {
         return LB_ERR;
     list->item(index)->setData(itemDataRole, QVariant::fromValue<quintptr>(data));
     return 0;
-}
-
-QString CListBox::GetText(int index) const {
-    auto* list = listOf(widget());
-    if (!list || index < 0 || index >= list->count())
-        return QString();
-    return list->item(index)->text();
 }
 
 } // namespace platform

@@ -47,9 +47,6 @@ int GetSystemMetrics(int index) {
     case SM_CXBORDER:
     case SM_CYBORDER:
         return 1;
-    case SM_CXICON:
-    case SM_CYICON:
-        return 32;
     default:
         return 0;
     }
@@ -105,7 +102,6 @@ bool CFont::GetLogFont(LOGFONT* logFont) const {
     if (!logFont || !created)
         return false;
     logFont->lfHeight = -qfont.pixelSize();
-    logFont->lfWidth = 0;
     logFont->lfWeight = qfont.weight();
     logFont->lfItalic = qfont.italic();
     logFont->lfCharSet = fontCharSet;
@@ -180,10 +176,6 @@ int CDC::GetDeviceCaps(int index) const {
         return dpiX;
     case LOGPIXELSY:
         return dpiY;
-    case HORZRES:
-        return paint && paint->device() ? paint->device()->width() : 0;
-    case VERTRES:
-        return paint && paint->device() ? paint->device()->height() : 0;
     default:
         return 0;
     }
@@ -245,18 +237,6 @@ unsigned CDC::SetTextAlign(unsigned align) {
 int CDC::SetBkMode(int mode) {
     const int previous = bkMode;
     bkMode = mode;
-    return previous;
-}
-
-QColor CDC::SetBkColor(const QColor& color) {
-    const QColor previous = bkColor;
-    bkColor = color;
-    return previous;
-}
-
-QColor CDC::SetTextColor(const QColor& color) {
-    const QColor previous = textColor;
-    textColor = color;
     return previous;
 }
 
@@ -388,8 +368,6 @@ void CDC::ExtTextOut(int x, int y, unsigned options, const RECT* rect, const QSt
         paint->save();
         if (clip)
             paint->setClipRect(clipRect, Qt::IntersectClip);
-        if ((options & ETO_OPAQUE) && rect)
-            paint->fillRect(clipRect, bkColor);
         if (bkMode == OPAQUE)
             paint->fillRect(box, bkColor);
         paint->setPen(textColor);

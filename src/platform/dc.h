@@ -42,30 +42,28 @@ struct TEXTMETRIC {
 // Character sets a font can be asked for. The text itself is Unicode here, so
 // the set is carried along with the font but does not pick glyphs.
 enum : std::uint8_t {
-    ANSI_CHARSET = 0,
     DEFAULT_CHARSET = 1,
     BALTIC_CHARSET = 186,
     TURKISH_CHARSET = 162,
     EASTEUROPE_CHARSET = 238,
 };
 
-enum : int { FW_DONTCARE = 0, FW_NORMAL = 400, FW_BOLD = 700 };
+enum : int { FW_NORMAL = 400, FW_BOLD = 700 };
 
 struct LOGFONT {
     int lfHeight = 0; // negative: character height in pixels
-    int lfWidth = 0;
     int lfWeight = FW_NORMAL;
     bool lfItalic = false;
     std::uint8_t lfCharSet = DEFAULT_CHARSET;
     QString lfFaceName;
 };
 
-enum : int { LOGPIXELSX = 88, LOGPIXELSY = 90, HORZRES = 8, VERTRES = 10 };
-enum : unsigned { TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0 };
-enum : unsigned { ETO_OPAQUE = 2, ETO_CLIPPED = 4 };
+enum : int { LOGPIXELSX = 88, LOGPIXELSY = 90 };
+enum : unsigned { TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6 };
+enum : unsigned { ETO_CLIPPED = 4 };
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum : int { PS_SOLID = 0, PS_NULL = 5 };
-enum : int { SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXICON = 11, SM_CYICON = 12 };
+enum : int { SM_CXBORDER = 5, SM_CYBORDER = 6 };
 
 // Stock pens and brushes; the stock fonts are those of wnd.h.
 enum StockPen { BLACK_PEN, NULL_PEN };
@@ -145,11 +143,8 @@ public:
     StockBrush SelectStockObject(StockBrush brush);
 
     unsigned SetTextAlign(unsigned align);
-    unsigned GetTextAlign() const { return textAlign; }
     int SetBkMode(int mode);
     QColor GetBkColor() const { return bkColor; }
-    QColor SetBkColor(const QColor& color);
-    QColor SetTextColor(const QColor& color);
     QColor GetTextColor() const { return textColor; }
     // A screen drawing on a dark desktop: the black pen and the text take the
     // palette's text colour, the background its base colour and the light

@@ -4,7 +4,7 @@
 #include "platform/dialog_window.h"
 #include "platform/interaction.h"
 #include "platform/key_delivery.h"
-#include "platform/resources.h"
+#include "res/resources.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,24 +64,24 @@ QString wrapText(const QString& text, const QFontMetrics& metrics, int width) {
     return lines.join('\n');
 }
 
-QWidget* buildControl(const ControlTemplate& item, QWidget* parent, const DialogUnits& units) {
+QWidget* buildControl(const res::ControlTemplate& item, QWidget* parent, const DialogUnits& units) {
     const QString text = QString::fromUtf8(item.text ? item.text : "");
     QWidget* widget = nullptr;
     switch (item.kind) {
-    case ControlKind::PushButton:
-    case ControlKind::DefPushButton: {
+    case res::ControlKind::PushButton:
+    case res::ControlKind::DefPushButton: {
         auto* button = new QPushButton(text, parent);
         button->setAutoDefault(false);
-        button->setDefault(item.kind == ControlKind::DefPushButton);
+        button->setDefault(item.kind == res::ControlKind::DefPushButton);
         widget = button;
         break;
     }
-    case ControlKind::AutoCheckBox: {
+    case res::ControlKind::AutoCheckBox: {
         auto* box = new QCheckBox(parent);
-        if (item.style & BS_LEFTTEXT)
+        if (item.style & res::BS_LEFTTEXT)
             box->setLayoutDirection(Qt::RightToLeft);
         const int textWidth = units.x(item.cx) - 20;
-        if (item.style & BS_MULTILINE) {
+        if (item.style & res::BS_MULTILINE) {
             box->setText(wrapText(text, QFontMetrics(parent->font()), textWidth));
             // The breaks are for the eye; a screen reader reads the caption as one line.
             box->setAccessibleName(QString(text).remove('&'));
@@ -91,55 +91,55 @@ QWidget* buildControl(const ControlTemplate& item, QWidget* parent, const Dialog
         widget = box;
         break;
     }
-    case ControlKind::GroupBox: {
+    case res::ControlKind::GroupBox: {
         auto* group = new QGroupBox(text, parent);
         group->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = group;
         break;
     }
-    case ControlKind::ListBox: {
+    case res::ControlKind::ListBox: {
         auto* list = new QListWidget(parent);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setVerticalScrollBarPolicy((item.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                   : Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy((item.style & res::WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                        : Qt::ScrollBarAlwaysOff);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setProperty("sorted", bool(item.style & LBS_SORT));
         widget = list;
         break;
     }
-    case ControlKind::Edit: {
+    case res::ControlKind::Edit: {
         auto* edit = new QLineEdit(text, parent);
-        edit->setFrame(item.style & WS_BORDER);
+        edit->setFrame(item.style & res::WS_BORDER);
         widget = edit;
         break;
     }
-    case ControlKind::LeftText:
-    case ControlKind::CentredText: {
+    case res::ControlKind::LeftText:
+    case res::ControlKind::CentredText: {
         auto* label = new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setAlignment(Qt::AlignTop | (item.kind == ControlKind::CentredText ? Qt::AlignHCenter
-                                                                                  : Qt::AlignLeft));
+        label->setAlignment(
+            Qt::AlignTop |
+            (item.kind == res::ControlKind::CentredText ? Qt::AlignHCenter : Qt::AlignLeft));
         widget = label;
         break;
     }
-    case ControlKind::OwnerDrawButton: {
+    case res::ControlKind::OwnerDrawButton: {
         auto* button = new QPushButton(parent);
         button->setFlat(true);
         button->setAutoDefault(false);
         widget = button;
         break;
     }
-    case ControlKind::EtchedFrame: {
+    case res::ControlKind::EtchedFrame: {
         auto* frame = new QFrame(parent);
         frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = frame;
         break;
     }
-    case ControlKind::Icon: {
+    case res::ControlKind::Icon: {
         auto* label = new QLabel(parent);
-        label->setPixmap(loadResourceIcon(text.toInt()).pixmap(32, 32));
+        label->setPixmap(res::loadResourceIcon(text.toInt()).pixmap(32, 32));
         label->setFixedSize(32, 32);
         widget = label;
         break;
@@ -147,23 +147,24 @@ QWidget* buildControl(const ControlTemplate& item, QWidget* parent, const Dialog
     }
     widget->setProperty("ctrlId", item.id);
     widget->setObjectName(QString("ctrl%1").arg(item.id));
-    if (item.kind == ControlKind::Icon)
+    if (item.kind == res::ControlKind::Icon)
         widget->move(units.x(item.x), units.y(item.y));
     else
         widget->setGeometry(units.x(item.x), units.y(item.y), units.x(item.cx), units.y(item.cy));
-    const bool interactive =
-        item.kind == ControlKind::PushButton || item.kind == ControlKind::OwnerDrawButton ||
-        item.kind == ControlKind::DefPushButton || item.kind == ControlKind::AutoCheckBox ||
-        item.kind == ControlKind::ListBox || item.kind == ControlKind::Edit;
+    const bool interactive = item.kind == res::ControlKind::PushButton ||
+                             item.kind == res::ControlKind::OwnerDrawButton ||
+                             item.kind == res::ControlKind::DefPushButton ||
+                             item.kind == res::ControlKind::AutoCheckBox ||
+                             item.kind == res::ControlKind::ListBox ||
+                             item.kind == res::ControlKind::Edit;
     if (!interactive)
         widget->setFocusPolicy(Qt::NoFocus);
     else
-        widget->setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    widget->setEnabled(!(item.style & WS_DISABLED));
-    widget->setVisible(item.style & WS_VISIBLE);
+        widget->setFocusPolicy((item.style & res::WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    widget->setVisible(item.style & res::WS_VISIBLE);
     if (item.accessibleName)
         widget->setAccessibleName(QString::fromUtf8(item.accessibleName));
-    if (item.kind == ControlKind::GroupBox || item.kind == ControlKind::EtchedFrame)
+    if (item.kind == res::ControlKind::GroupBox || item.kind == res::ControlKind::EtchedFrame)
         widget->lower();
     return widget;
 }
@@ -186,7 +187,7 @@ void CMenu::AppendMenu(unsigned flags, unsigned id, const QString& text) {
 }
 
 CDialog::CDialog(int templateId, CWnd*) : dialogId(templateId) {
-    templ = findDialogTemplate(templateId);
+    templ = res::findDialogTemplate(templateId);
 }
 
 CDialog::~CDialog() {
@@ -214,10 +215,10 @@ bool CDialog::createWindow(CDialog* ownerDialog) {
     DialogWindow& win = *dialogWindow;
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (templ->style & WS_SYSMENU)
+    if (templ->style & res::WS_SYSMENU)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     win.setWindowFlags(flags);
-    if ((templ->style & WS_SYSMENU) && systemMenu.items().empty())
+    if ((templ->style & res::WS_SYSMENU) && systemMenu.items().empty())
         systemMenu.AppendMenu(CMenu::MF_STRING, SC_CLOSE, "Close\tAlt+F4");
     win.setWindowTitle(QString::fromUtf8(templ->caption ? templ->caption : ""));
     QFont font(dialogFontFamily(QString::fromUtf8(templ->fontName)));
@@ -225,12 +226,12 @@ bool CDialog::createWindow(CDialog* ownerDialog) {
     win.setFont(font);
 
     const DialogUnits units(font);
-    for (const ControlTemplate& item : templ->controls) {
+    for (const res::ControlTemplate& item : templ->controls) {
         QWidget* widget = buildControl(item, &win, units);
         if (item.id != IDC_STATIC)
             widgets[item.id] = widget;
         connectNotifications(widget, item);
-        if (item.kind == ControlKind::DefPushButton)
+        if (item.kind == res::ControlKind::DefPushButton)
             defaultId = item.id;
     }
     win.setFixedSize(units.x(templ->cx), units.y(templ->cy));
@@ -239,12 +240,12 @@ bool CDialog::createWindow(CDialog* ownerDialog) {
     return true;
 }
 
-void CDialog::connectNotifications(QWidget* widget, const ControlTemplate& item) {
+void CDialog::connectNotifications(QWidget* widget, const res::ControlTemplate& item) {
     const int id = item.id;
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         QObject::connect(button, &QAbstractButton::clicked, button,
                          [this, id] { SendNotification(id, BN_CLICKED); });
-    if (auto* list = qobject_cast<QListWidget*>(widget); list && (item.style & LBS_NOTIFY)) {
+    if (auto* list = qobject_cast<QListWidget*>(widget); list && (item.style & res::LBS_NOTIFY)) {
         // Selection, not the current line: taking the focus moves the current
         // line without selecting anything, and that is no change to report.
         QObject::connect(list, &QListWidget::itemSelectionChanged, list,
@@ -356,7 +357,7 @@ const MessageMap& CDialog::GetMessageMap() const {
     return empty;
 }
 
-void CDialog::OnSysCommand(unsigned id, long) {
+void CDialog::OnSysCommand(unsigned id) {
     if (id == SC_CLOSE)
         SendNotification(IDCANCEL, BN_CLICKED);
 }
@@ -397,6 +398,10 @@ void CDialog::registerControl(int id, CWnd* control) {
     if (owned != ownedControls.end() && owned->get() != control)
         ownedControls.erase(owned);
     controls[id] = control;
+}
+
+void CDialog::wrongControlKind(int id) const {
+    qFatal("control %d of dialog %d is of another kind than asked for", id, dialogId);
 }
 
 CWnd* CDialog::GetDlgItem(int id) {
@@ -485,7 +490,7 @@ void CDialog::CenterWindow() {
         dialogWindow->move(area.center() - dialogWindow->rect().center());
 }
 
-void CDialog::SetIcon(const QIcon& icon, bool) {
+void CDialog::SetIcon(const QIcon& icon) {
     if (dialogWindow)
         dialogWindow->setWindowIcon(icon);
 }
@@ -502,17 +507,9 @@ void CDialog::showSystemMenu(const QPoint& globalPos) {
             continue;
         }
         const unsigned id = item.id;
-        menu.addAction(item.text, dialogWindow.get(), [this, id] { OnSysCommand(id, 0); });
+        menu.addAction(item.text, dialogWindow.get(), [this, id] { OnSysCommand(id); });
     }
     menu.exec(globalPos);
-}
-
-CWaitCursor::CWaitCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-CWaitCursor::~CWaitCursor() {
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace platform

@@ -4,8 +4,8 @@
 
 #include "platform/constants.h"
 #include "platform/controls.h"
-#include "platform/dialog_template.h"
 #include "platform/wnd.h"
+#include "res/dialog_template.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -34,7 +34,6 @@ enum Notification {
 };
 constexpr Notification EN_SETFOCUS = NM_SETFOCUS;
 constexpr Notification EN_KILLFOCUS = NM_KILLFOCUS;
-constexpr Notification LBN_SETFOCUS = NM_SETFOCUS;
 constexpr Notification LBN_KILLFOCUS = NM_KILLFOCUS;
 
 class CDialog;
@@ -105,16 +104,18 @@ public:
     virtual void OnCancel();
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual const MessageMap& GetMessageMap() const;
-    virtual void OnSysCommand(unsigned id, long param);
+    virtual void OnSysCommand(unsigned id);
     // Text of the tool tip of control id; false shows none.
     virtual bool OnToolTipNeedText(int id, QString& text);
 
     bool UpdateData(bool saveAndValidate = true);
 
     CWnd* GetDlgItem(int id);
-    CButton* button(int id) { return static_cast<CButton*>(GetDlgItem(id)); }
-    CEdit* edit(int id) { return static_cast<CEdit*>(GetDlgItem(id)); }
-    CListBox* listBox(int id) { return static_cast<CListBox*>(GetDlgItem(id)); }
+    // Control id as the kind of control it is; asking for another kind stops
+    // the program: the dialog's code and its template disagree.
+    CButton* button(int id) { return typedItem<CButton>(id); }
+    CEdit* edit(int id) { return typedItem<CEdit>(id); }
+    CListBox* listBox(int id) { return typedItem<CListBox>(id); }
     void SetDlgItemText(int id, const QString& text);
     QString GetDlgItemText(int id);
     void CheckDlgButton(int id, int state);
@@ -129,7 +130,7 @@ public:
 
     void EnableToolTips(bool enable = true);
     void CenterWindow();
-    void SetIcon(const QIcon& icon, bool big);
+    void SetIcon(const QIcon& icon);
     CMenu* GetSystemMenu();
     // The dialog that was active when this one was created; nullptr for none.
     CDialog* GetOwnerDialog() const { return owner; }
@@ -139,7 +140,7 @@ public:
 
     QDialog* window() const;
     int templateId() const { return dialogId; }
-    const DialogTemplate* dialogTemplate() const { return templ; }
+    const res::DialogTemplate* dialogTemplate() const { return templ; }
 
     // For the platform layer.
     QWidget* controlWidget(int id) const;
@@ -147,13 +148,21 @@ public:
 
 private:
     friend class DialogWindow;
+    template <class Control> Control* typedItem(int id) {
+        CWnd* item = GetDlgItem(id);
+        auto* typed = dynamic_cast<Control*>(item);
+        if (item && !typed)
+            wrongControlKind(id);
+        return typed;
+    }
+    [[noreturn]] void wrongControlKind(int id) const;
     bool createWindow(CDialog* ownerDialog);
     void destroyWindow();
     void showSystemMenu(const QPoint& globalPos);
-    void connectNotifications(QWidget* control, const ControlTemplate& item);
+    void connectNotifications(QWidget* control, const res::ControlTemplate& item);
 
     int dialogId;
-    const DialogTemplate* templ = nullptr;
+    const res::DialogTemplate* templ = nullptr;
     CDialog* owner = nullptr;
     std::unique_ptr<DialogWindow> dialogWindow;
     std::map<int, QWidget*> widgets;
@@ -166,15 +175,6 @@ private:
     bool toolTips = false;
     bool modalLoop = false; // DoModal's event loop runs
     bool keysHeld = false;  // from EndDialog until the window goes
-};
-
-// Shows the wait cursor while it lives.
-class CWaitCursor {
-public:
-    CWaitCursor();
-    ~CWaitCursor();
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
 
 } // namespace platform

@@ -97,7 +97,7 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
     // The close box and Alt+F4 are the system menu's Close: the dialog decides.
     event->ignore();
     if (dialog && dialog->isRunning())
-        dialog->OnSysCommand(SC_CLOSE, 0);
+        dialog->OnSysCommand(SC_CLOSE);
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,22 +1,15 @@
 #pragma once
-// The open-file dialog.
+// The open- and save-file dialog.
 
 #include <QString>
 
 namespace platform {
 
-enum : unsigned {
-    OFN_HIDEREADONLY = 0x4,
-    OFN_NOCHANGEDIR = 0x8,
-    OFN_PATHMUSTEXIST = 0x800,
-};
-
 class CFileDialog {
 public:
-    // filter: "description|pattern|" pairs; "~" or "|" separates, as in the resource texts.
-    CFileDialog(bool openFileDialog, const QString& defaultExtension = QString(),
-                const QString& fileName = QString(), unsigned flags = 0,
-                const QString& filter = QString());
+    // nameFilter in the toolkit's form, e.g. "Groups (*.k09)".
+    CFileDialog(bool openFileDialog, const QString& fileName = QString(),
+                const QString& nameFilter = QString());
     virtual ~CFileDialog() = default;
 
     int DoModal();
@@ -27,7 +20,7 @@ public:
 
 private:
     bool open;
-    QString filterText;
+    QString filter;
     QString chosenPath;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/message_box.h"
 
 #include "platform/interaction.h"
-#include "platform/resources.h"
+#include "res/resources.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ int AfxMessageBox(unsigned stringId, unsigned type) {
 }
 
 QString AfxLoadString(unsigned id) {
-    const QString text = findResourceString(id);
+    const QString text = res::findResourceString(id);
     return text.isNull() ? QString("") : text;
 }
 

@@ -2,7 +2,7 @@
 
 #include "appcore/private_profile.h"
 #include "platform/interaction.h"
-#include "platform/resources.h"
+#include "res/resources.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -118,7 +118,7 @@ bool CWinApp::WriteProfileString(const QString& section, const QString& entry,
 }
 
 QIcon CWinApp::LoadIcon(int id) const {
-    return loadResourceIcon(id);
+    return res::loadResourceIcon(id);
 }
 
 QPrinter& CWinApp::printer() {

@@ -32,7 +32,6 @@ public:
     // The printer every print job of the run uses, once chosen or defaulted.
     QPrinter& printer();
     bool hasPrinterSelection() const { return printerChosen; }
-    void markPrinterChosen() { printerChosen = true; }
     // The print-setup command: lets the user choose the printer for the run.
     void OnFilePrintSetup();
 

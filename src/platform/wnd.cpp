@@ -105,10 +105,6 @@ void CWnd::EnableWindow(bool enable) {
         w->setEnabled(enable);
 }
 
-bool CWnd::IsWindowEnabled() const {
-    return w && w->isEnabled();
-}
-
 void CWnd::SetWindowText(const QString& text) {
     if (!w)
         return;

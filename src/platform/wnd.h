@@ -63,13 +63,11 @@ public:
     void ShowWindow(int command);
     bool IsWindowVisible() const;
     void EnableWindow(bool enable);
-    bool IsWindowEnabled() const;
     void SetWindowText(const QString& text);
     QString GetWindowText() const;
     // What a screen reader calls the control or window where its caption
     // alone would not say it (signs such as "> > >").
     void SetAccessibleName(const QString& name);
-    int GetWindowTextLength() const { return int(GetWindowText().size()); }
     void SetFocus();
     bool hasFocus() const;
     void SetFont(const CFont* font);

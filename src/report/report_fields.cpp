@@ -44,8 +44,10 @@ void CReportDlg::LoadFields() {
 
     // A full remark table is told once for the month shown, not again when
     // the same month is loaded once more (closing the month list reloads it).
-    const groupdata::RemarkLookup remark = session.store().findOrAddRemark(
-        unsigned(publisherNumber), m, dialogSlot, dialogMonth == noRoomMonth);
+    const unsigned publisher = unsigned(publisherNumber);
+    const groupdata::RemarkLookup remark =
+        dialogMonth == noRoomMonth ? session.store().findRemark(publisher, m, dialogSlot)
+                                   : session.store().reserveRemark(publisher, m, dialogSlot);
     showStoreError(remark.error);
     remarkEntry = int(remark.entry);
     const bool noRoom = remarkEntry == 0 || unsigned(remarkEntry) > session.store().remarkCount();

@@ -1,5 +1,5 @@
-#include "platform/resources.h"
 #include "res/resource.h"
+#include "res/resources.h"
 
 // The resource file is compiled into a static library, whose registration the
 // linker drops unless something calls it.
@@ -7,14 +7,14 @@ static void registerResources() {
     Q_INIT_RESOURCE(res);
 }
 
-namespace platform {
+namespace res {
 
 QIcon loadResourceIcon(int id) {
     static const bool registered = (registerResources(), true);
     Q_UNUSED(registered);
-    if (id == res::IDR_MAINFRAME)
+    if (id == IDR_MAINFRAME)
         return QIcon(":/res/dravo.svg");
     return QIcon();
 }
 
-} // namespace platform
+} // namespace res

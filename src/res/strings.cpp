@@ -1,6 +1,6 @@
 // The string table.
 
-#include "platform/resources.h"
+#include "res/resources.h"
 
 #include <map>
 
@@ -144,7 +144,7 @@ const std::map<unsigned, const char*>& stringTable() {
 
 } // namespace
 
-namespace platform {
+namespace res {
 
 QString findResourceString(unsigned id) {
     const auto& table = stringTable();
@@ -152,4 +152,4 @@ QString findResourceString(unsigned id) {
     return it == table.end() ? QString() : QString::fromUtf8(it->second);
 }
 
-} // namespace platform
+} // namespace res

@@ -229,7 +229,8 @@ private slots:
         loadOne(fixture::Publisher("A", "B").cell(
                     fixture::Cell(4, 1).remarkIndex(static_cast<std::uint16_t>(link))),
                 5);
-        const RemarkLookup found = store->findOrAddRemark(1, 4, 1, lookupOnly);
+        const RemarkLookup found =
+            lookupOnly ? store->findRemark(1, 4, 1) : store->reserveRemark(1, 4, 1);
         QCOMPARE(int(found.entry), entry);
         QCOMPARE(QString::fromStdString(found.text), text);
         QCOMPARE(found.error, StoreError::None);
@@ -245,14 +246,14 @@ private slots:
         loadOne(fixture::Publisher("A", "B"));
         QCOMPARE(store->remarkCount(), 0u);
         for (unsigned i = 1; i <= GroupStore::maxRemarks; ++i) {
-            const RemarkLookup reserved = store->findOrAddRemark(1, 4, 1, false);
+            const RemarkLookup reserved = store->reserveRemark(1, 4, 1);
             QCOMPARE(reserved.error, StoreError::None);
             QCOMPARE(reserved.entry, i);
             QVERIFY(store->storeRemark(1, 4, 1, i, "opmerking " + std::to_string(i)));
         }
         QCOMPARE(store->remarkCount(), 254u);
 
-        const RemarkLookup refused = store->findOrAddRemark(1, 4, 1, false);
+        const RemarkLookup refused = store->reserveRemark(1, 4, 1);
         QCOMPARE(refused.entry, 0u);
         QCOMPARE(refused.error, StoreError::RemarkTableFull);
         QCOMPARE(store->remarkCount(), 254u);
@@ -274,18 +275,18 @@ private slots:
     // a time; a text or a link makes it used, and the next cell gets a new one.
     void blankReservationIsReused() {
         loadOne(fixture::Publisher("A", "B"), 3);
-        QCOMPARE(store->findOrAddRemark(1, 4, 1, false).entry, 4u);
-        QCOMPARE(store->findOrAddRemark(1, 5, 1, false).entry, 4u);
-        QCOMPARE(store->findOrAddRemark(2, 4, 1, false).entry, 4u);
+        QCOMPARE(store->reserveRemark(1, 4, 1).entry, 4u);
+        QCOMPARE(store->reserveRemark(1, 5, 1).entry, 4u);
+        QCOMPARE(store->reserveRemark(2, 4, 1).entry, 4u);
         QCOMPARE(store->remarkCount(), 4u);
 
         QVERIFY(store->storeRemark(1, 5, 1, 4, "ziek"));
-        QCOMPARE(store->findOrAddRemark(1, 6, 1, false).entry, 5u);
+        QCOMPARE(store->reserveRemark(1, 6, 1).entry, 5u);
 
         groupdata::PublisherRecord rec = store->publisher(2);
         rec.setRemarkIndex(4, 1, 5); // a committed report links the blank entry
         store->replacePublisher(2, rec);
-        QCOMPARE(store->findOrAddRemark(1, 7, 1, false).entry, 6u);
+        QCOMPARE(store->reserveRemark(1, 7, 1).entry, 6u);
         QCOMPARE(store->remarkCount(), 6u);
     }
 
@@ -297,7 +298,7 @@ private slots:
         for (int i = 1; i <= 254; ++i)
             group.remark("r" + std::to_string(i));
         loadGroup(group);
-        const RemarkLookup found = store->findOrAddRemark(1, 4, 1, false);
+        const RemarkLookup found = store->reserveRemark(1, 4, 1);
         QCOMPARE(found.entry, 200u);
         QCOMPARE(found.text, std::string("r200"));
         QCOMPARE(found.error, StoreError::None);
@@ -353,7 +354,7 @@ private slots:
     // Storing into the entry just reserved adds no further entry and no link.
     void storeAfterReserveAddsNothing() {
         loadOne(fixture::Publisher("A", "B"), 5);
-        QCOMPARE(store->findOrAddRemark(1, 4, 1, false).entry, 6u);
+        QCOMPARE(store->reserveRemark(1, 4, 1).entry, 6u);
         QVERIFY(store->storeRemark(1, 4, 1, 6, "nieuw"));
         QCOMPARE(store->remarkCount(), 6u);
         QCOMPARE(store->publisher(1).remarkIndex(4, 1), 0);

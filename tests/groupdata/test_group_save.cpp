@@ -91,11 +91,11 @@ private slots:
     void remarkCountWritten() {
         GroupStore store;
         load(store, path("count.k09"));
-        groupdata::RemarkLookup lookup = store.findOrAddRemark(2, 5, 1, false);
+        groupdata::RemarkLookup lookup = store.reserveRemark(2, 5, 1);
         QCOMPARE(lookup.error, StoreError::None);
         QCOMPARE(lookup.entry, 2u);
         QVERIFY(store.storeRemark(2, 5, 1, 2, "nieuw"));
-        lookup = store.findOrAddRemark(1, 6, 1, false);
+        lookup = store.reserveRemark(1, 6, 1);
         QCOMPARE(lookup.error, StoreError::None);
         QCOMPARE(lookup.entry, 3u);
         const QString out = path("count-out.k09");

@@ -172,7 +172,7 @@ QString differences(const QString& groupFile, const std::vector<Report>& reports
             got.studies = rec.studies(m, slot) & groupdata::studiesCountMask;
             got.hours = rec.hours(m, slot);
             got.credit = rec.creditHours(m, slot);
-            got.remark = store.findOrAddRemark(r.publisher, m, slot, true).text;
+            got.remark = store.findRemark(r.publisher, m, slot).text;
             got.late = store.isLateFlag(r.publisher, m);
             const CellValues want = m == r.month() ? intended(r) : CellValues{};
             if (!(got == want))

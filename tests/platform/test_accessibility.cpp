@@ -1,7 +1,7 @@
 // Every control a person can reach has a name a screen reader can say.
 
 #include "platform/dialog.h"
-#include "platform/resources.h"
+#include "res/dialog_template.h"
 #include "res/resource.h"
 
 #include <QAccessible>
@@ -28,7 +28,7 @@ private slots:
         CDialog dialog(dialogId);
         QVERIFY(dialog.Create());
         QList<int> unnamed;
-        for (const ControlTemplate& item : dialog.dialogTemplate()->controls) {
+        for (const res::ControlTemplate& item : dialog.dialogTemplate()->controls) {
             QWidget* widget = item.id == IDC_STATIC ? nullptr : dialog.controlWidget(item.id);
             if (!widget || widget->focusPolicy() == Qt::NoFocus)
                 continue;

@@ -37,8 +37,8 @@ public:
 
     bool OnInitDialog() override {
         digits.SubclassDlgItem(res::IDC_HOURS, this);
-        listBox(res::IDC_MONTH_LIST)->AddString("b");
-        listBox(res::IDC_MONTH_LIST)->AddString("a");
+        listBox(res::IDC_MONTH_LIST)->InsertString(0, "b");
+        listBox(res::IDC_MONTH_LIST)->InsertString(-1, "a");
         return true;
     }
     void OnOK() override { events << "OK"; }
@@ -152,15 +152,19 @@ private slots:
         QVERIFY(dialog->events.contains("DblClk"));
     }
 
-    void listKeepsItemDataAndSortsAddedLines() {
-        // The month list has no sort style: lines stay in the order added.
+    void listKeepsItemDataAndTheOrderOfInsertedLines() {
+        // A line inserted out of range goes to the end.
         CListBox* months = dialog->listBox(res::IDC_MONTH_LIST);
-        QCOMPARE(months->GetText(0), QString("b"));
+        auto* view = qobject_cast<QListWidget*>(months->widget());
+        QCOMPARE(view->item(0)->text(), QString("b"));
+        QCOMPARE(view->item(1)->text(), QString("a"));
         months->SetItemData(1, 42);
         months->InsertString(0, "c");
         QCOMPARE(months->GetItemData(2), std::uintptr_t(42));
         QCOMPARE(months->GetCount(), 3);
-        QCOMPARE(months->DeleteString(0), 2);
+        QCOMPARE(months->GetItemData(3), std::uintptr_t(LB_ERR));
+        months->ResetContent();
+        QCOMPARE(months->GetCount(), 0);
         QCOMPARE(months->GetCurSel(), LB_ERR);
     }
 

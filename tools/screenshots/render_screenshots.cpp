@@ -26,6 +26,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -133,8 +134,9 @@ void activate(QWidget* window) {
 
 // Selects the line of the publisher list that reads text, as a click would.
 bool selectPublisher(CMainDlg& dlg, const QString& text) {
+    auto* lines = qobject_cast<QListWidget*>(dlg.publisherList.widget());
     for (int line = 0; line < dlg.publisherList.GetCount(); ++line) {
-        if (dlg.publisherList.GetText(line) != text)
+        if (lines->item(line)->text() != text)
             continue;
         dlg.publisherList.SetCurSel(line);
         dlg.OnSelchangePublisherList();

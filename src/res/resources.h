@@ -1,13 +1,12 @@
 #pragma once
-// The program's resources, as the platform layer looks them up. The resource
-// script in src/res defines these.
+// The program's resources, looked up by their ids (res/resource.h).
 
-#include "platform/dialog_template.h"
+#include "res/dialog_template.h"
 
 #include <QIcon>
 #include <QString>
 
-namespace platform {
+namespace res {
 
 // The dialog template with this id, or nullptr.
 const DialogTemplate* findDialogTemplate(int id);
@@ -16,4 +15,4 @@ QString findResourceString(unsigned id);
 // The icon with this resource id.
 QIcon loadResourceIcon(int id);
 
-} // namespace platform
+} // namespace res
