@@ -306,8 +306,7 @@ void CollectionViewTest::pageRendersAsDrawn() {
     ListBench bench(group);
 
     bench.withList([&](CListDlg& list) {
-        const QString file = QDir(qEnvironmentVariable("DRAVO_BINARY_DIR", QDir::tempPath()))
-                                 .filePath("collection_list.png");
+        const QString file = QDir(testpaths::binaryDir).filePath("collection_list.png");
         QVERIFY(list.window()->grab().save(file));
         qInfo("collection list rendered to %s", qPrintable(file));
 
@@ -353,4 +352,5 @@ void CollectionViewTest::longNameStaysInItsColumn() {
 }
 
 QTEST_MAIN(CollectionViewTest)
+#include "support/test_paths.h"
 #include "test_collection_view.moc"

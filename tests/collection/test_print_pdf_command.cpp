@@ -53,7 +53,7 @@ private:
 };
 
 void PrintPdfCommandTest::initTestCase() {
-    program = QDir(qEnvironmentVariable("DRAVO_BINARY_DIR")).filePath("dravo");
+    program = QDir(testpaths::binaryDir).filePath("dravo");
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
     if (!pdf::toolsInstalled())
         QSKIP("poppler-utils (pdftotext, pdfinfo) are not installed");
@@ -244,4 +244,5 @@ void PrintPdfCommandTest::badInput() {
 }
 
 QTEST_MAIN(PrintPdfCommandTest)
+#include "support/test_paths.h"
 #include "test_print_pdf_command.moc"

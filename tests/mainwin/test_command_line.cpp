@@ -35,7 +35,7 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         QProcess dravo;
-        dravo.start(qEnvironmentVariable("DRAVO_BINARY_DIR") + "/dravo", arguments);
+        dravo.start(QString(testpaths::binaryDir) + "/dravo", arguments);
         QVERIFY(dravo.waitForFinished(30000));
         QCOMPARE(dravo.exitStatus(), QProcess::NormalExit);
         QCOMPARE(dravo.exitCode(), status);
@@ -86,7 +86,7 @@ private slots:
         environment.insert("XDG_RUNTIME_DIR", dir.path());
         QProcess dravo;
         dravo.setProcessEnvironment(environment);
-        dravo.start(qEnvironmentVariable("DRAVO_BINARY_DIR") + "/dravo", arguments);
+        dravo.start(QString(testpaths::binaryDir) + "/dravo", arguments);
         QVERIFY(dravo.waitForFinished(30000));
         QCOMPARE(dravo.exitStatus(), QProcess::NormalExit);
         QCOMPARE(QString::fromLocal8Bit(dravo.readAllStandardError()), err);
@@ -100,11 +100,12 @@ private:
     QString sampleGroup() const {
         const QString copy = dir.filePath("Groep.k09");
         if (!QFileInfo::exists(copy))
-            QFile::copy(qEnvironmentVariable("DRAVO_SOURCE_DIR") + "/samples/Groep.k09", copy);
+            QFile::copy(QString(testpaths::sourceDir) + "/samples/Groep.k09", copy);
         return copy;
     }
     QTemporaryDir dir;
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)
+#include "support/test_paths.h"
 #include "test_command_line.moc"

@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -85,8 +87,7 @@ public:
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert("XDG_RUNTIME_DIR", runtime);
         process.setProcessEnvironment(env);
-        process.setProgram(qEnvironmentVariable("DRAVO_BINARY_DIR") +
-                           "/tests/mainwin/session_driver");
+        process.setProgram(QString(testpaths::binaryDir) + "/tests/mainwin/session_driver");
     }
     ~Session() {
         if (process.state() != QProcess::NotRunning) {
@@ -270,12 +271,13 @@ void SessionEndTest::repeatedKillsNeverLoseAStoredReport() {
     for (int round = 0; round < 20; ++round) {
         Session run;
         const int delayMs = int(random.bounded(wholeRunMs + 1));
+        QSignalSpy ended(&run.process, &QProcess::finished);
         run.start(commits, "exit");
         QVERIFY(run.process.waitForStarted(10000));
-        QTest::qWait(delayMs);
-        signalDriver(run.process, SIGKILL);
-        // (A run that ended before the kill has nothing left to wait for.)
-        QVERIFY(run.process.state() == QProcess::NotRunning || run.process.waitForFinished(10000));
+        // The kill comes at a random moment of the run; a run that ends
+        // before it has nothing left to kill.
+        QTimer::singleShot(delayMs, &run.process, [&run] { signalDriver(run.process, SIGKILL); });
+        QVERIFY(!ended.isEmpty() || ended.wait(wholeRunMs + 10000));
 
         // Each report said to be stored is in the file, which is one whole
         // version: that of the acknowledged reports or of the next one.
@@ -362,4 +364,5 @@ void SessionEndTest::endWhileSavesFailKeepsAnEmergencyCopy() {
 }
 
 QTEST_GUILESS_MAIN(SessionEndTest)
+#include "support/test_paths.h"
 #include "test_session_end.moc"

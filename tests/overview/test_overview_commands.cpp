@@ -84,7 +84,7 @@ private:
 };
 
 void OverviewCommandsTest::initTestCase() {
-    program = QDir(qEnvironmentVariable("DRAVO_BINARY_DIR")).filePath("dravo");
+    program = QDir(testpaths::binaryDir).filePath("dravo");
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
 }
 
@@ -235,4 +235,5 @@ void OverviewCommandsTest::wrongCommandLine() {
 }
 
 QTEST_GUILESS_MAIN(OverviewCommandsTest)
+#include "support/test_paths.h"
 #include "test_overview_commands.moc"
