@@ -4,6 +4,7 @@
 #include "list_harness.h"
 
 #include "platform/constants.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 
@@ -352,5 +353,4 @@ void CollectionViewTest::longNameStaysInItsColumn() {
 }
 
 QTEST_MAIN(CollectionViewTest)
-#include "support/test_paths.h"
 #include "test_collection_view.moc"

@@ -6,6 +6,7 @@
 #include "support/headless_run.h"
 
 #include "fixtures/group_fixture.h"
+#include "support/test_paths.h"
 
 #include <QDate>
 #include <QDir>
@@ -244,5 +245,4 @@ void PrintPdfCommandTest::badInput() {
 }
 
 QTEST_MAIN(PrintPdfCommandTest)
-#include "support/test_paths.h"
 #include "test_print_pdf_command.moc"

@@ -1,5 +1,7 @@
 // The program's command line, run as a user runs it.
 
+#include "support/test_paths.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -107,5 +109,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)
-#include "support/test_paths.h"
 #include "test_command_line.moc"

@@ -4,6 +4,7 @@
 #include "main_window_harness.h"
 
 #include "samples/sample_group.h"
+#include "support/test_paths.h"
 
 #include <QPixmap>
 
@@ -40,5 +41,4 @@ void SampleWindowTest::sampleShowsInTheMainWindow() {
 }
 
 QTEST_MAIN(SampleWindowTest)
-#include "support/test_paths.h"
 #include "test_sample_window.moc"

@@ -6,6 +6,7 @@
 #include "groupdata/group_store.h"
 #include "reports_on_disk.h"
 #include "support/file_bytes.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -364,5 +365,4 @@ void SessionEndTest::endWhileSavesFailKeepsAnEmergencyCopy() {
 }
 
 QTEST_GUILESS_MAIN(SessionEndTest)
-#include "support/test_paths.h"
 #include "test_session_end.moc"

@@ -7,6 +7,7 @@
 #include "groupdata/group_store.h"
 #include "support/file_bytes.h"
 #include "support/headless_run.h"
+#include "support/test_paths.h"
 
 #include <QDate>
 #include <QDir>
@@ -235,5 +236,4 @@ void OverviewCommandsTest::wrongCommandLine() {
 }
 
 QTEST_GUILESS_MAIN(OverviewCommandsTest)
-#include "support/test_paths.h"
 #include "test_overview_commands.moc"
