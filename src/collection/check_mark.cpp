@@ -13,8 +13,9 @@ void DrawCheckMark(CDC* dc, int x, int y, bool ticked, unsigned divisor) {
     const int w = dpiX / d;
     const int h = dpiY / d;
 
-    CPen thin(PS_SOLID, dpiX / 120, Qt::black);
-    CPen thick(PS_SOLID, dpiX / 45, Qt::black);
+    // Black on paper; the text colour of a dark screen.
+    CPen thin(PS_SOLID, dpiX / 120, dc->GetTextColor());
+    CPen thick(PS_SOLID, dpiX / 45, dc->GetTextColor());
     CPen* previous = dc->SelectObject(&thin);
     dc->MoveTo(x, y);
     dc->LineTo(x - w, y);

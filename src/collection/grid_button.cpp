@@ -57,5 +57,6 @@ void CGridButton::OnPaint() {
     }
     QPainter painter(surface);
     platform::CDC dc(painter);
+    dc.followPalette(surface->palette());
     listDlg->PaintPage(clientRect.left, clientRect.top, clientRect.right, clientRect.bottom, &dc);
 }

@@ -98,6 +98,32 @@ void CListDlg::UpdatePageButtons() {
         right->ShowWindow(SW_SHOW);
 }
 
+namespace {
+
+// A column caption, right-aligned 8 pixels before its column's right line. A
+// caption too wide for that (a narrow column, a large desktop font) is
+// centred in its column instead, and whatever is still too wide is cut at
+// the lines: it never runs over a line into the next column.
+void drawColumnCaption(CDC* dc, const QString& caption, int left, int right, int y, int bottom) {
+    const int cxB = GetSystemMetrics(SM_CXBORDER);
+    const RECT column{left + cxB, y, right, bottom};
+    const bool fits = dc->GetTextExtent(caption).width() <= right - 8 * cxB - (left + 2 * cxB);
+    dc->SetTextAlign(fits ? TA_RIGHT : TA_CENTER);
+    dc->ExtTextOut(fits ? right - 8 * cxB : (left + right + cxB) / 2, y, ETO_CLIPPED, &column,
+                   caption);
+}
+
+// The bottom of a row's tick box: offset below the row's top line, moved up
+// or down where that would put the box of boxHeight on one of the row's lines
+// (a desktop that scales its fonts makes the box taller than the offset).
+int tickBottom(int rowTop, int rowH, int boxHeight, int offset) {
+    const int maxBottom = rowTop + rowH - 2;
+    const int minBottom = std::min(rowTop + boxHeight + 2, maxBottom);
+    return std::clamp(rowTop + offset, minBottom, maxBottom);
+}
+
+} // namespace
+
 void CListDlg::PaintPage(int left, int top, int right, int bottom, CDC* dc) {
     const int L = left;
     const int T = top;
@@ -126,19 +152,23 @@ void CListDlg::PaintPage(int left, int top, int right, int bottom, CDC* dc) {
         dc->MoveTo(x[k], T);
         dc->LineTo(x[k], T + H + 3 * cyB);
     }
-    for (int k = 1; k <= pageSize; ++k) {
-        dc->MoveTo(L, T + k * rowH);
-        dc->LineTo(L + W, T + k * rowH);
+    // The line under the header and under every row, the last row's too
+    // (kept on the surface where H is a multiple of the pitch).
+    for (int k = 1; k <= pageSize + 1; ++k) {
+        const int y = std::min(T + k * rowH, T + H - 1);
+        dc->MoveTo(L, y);
+        dc->LineTo(L + W, y);
     }
 
     dc->SelectStockObject(ANSI_VAR_FONT);
     dc->SetTextAlign(TA_LEFT);
     dc->TextOut(L + 2 * cxB, T + cyB, AfxLoadString(res::IDS_NAME_CAPTION));
+    const unsigned columnCaptions[4] = {res::IDS_SERVICE_CAPTION, res::IDS_STUDIES_CAPTION,
+                                        res::IDS_AUX_CAPTION, res::IDS_HOURS_CAPTION};
+    for (int k = 1; k <= 4; ++k)
+        drawColumnCaption(dc, AfxLoadString(columnCaptions[k - 1]), x[k - 1], x[k], T + cyB,
+                          T + rowH);
     dc->SetTextAlign(TA_RIGHT);
-    dc->TextOut(x[1] - 8 * cxB, T + cyB, AfxLoadString(res::IDS_SERVICE_CAPTION));
-    dc->TextOut(x[2] - 8 * cxB, T + cyB, AfxLoadString(res::IDS_STUDIES_CAPTION));
-    dc->TextOut(x[3] - 8 * cxB, T + cyB, AfxLoadString(res::IDS_AUX_CAPTION));
-    dc->TextOut(x[4] - 8 * cxB, T + cyB, AfxLoadString(res::IDS_HOURS_CAPTION));
     dc->TextOut(greek ? L + W - W / 20 : L + W - W / 6, T + cyB,
                 AfxLoadString(res::IDS_REMARK_CAPTION));
 
@@ -146,7 +176,8 @@ void CListDlg::PaintPage(int left, int top, int right, int bottom, CDC* dc) {
     for (int i = 0; i < rows; ++i) {
         const unsigned publisher = unsigned(pageStart + i + 1);
         const int yRow = T + (i + 1) * rowH + cyB;
-        const int yTick = T + (i + 1) * rowH + 13 * cyB - cyB / 3;
+        const int yTick = tickBottom(T + (i + 1) * rowH, rowH, dc->GetDeviceCaps(LOGPIXELSY) / 9,
+                                     13 * cyB - cyB / 3);
         const ListRow row = readListRow(source, publisher);
 
         dc->SetTextAlign(TA_LEFT);

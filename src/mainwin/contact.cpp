@@ -26,6 +26,8 @@ void CMainDlg::OnDial() {
 
 void CMainDlg::OnPreviewReminder() {
     AfxMessageBox(ResString(res::IDS_REMINDER, res::IDS_MONTH_FIRST + session.reportMonth), MB_OK);
+    // Back to the list, so that Enter opens a report and not the preview again.
+    publisherList.SetFocus();
 }
 
 MailContent CMainDlg::reminderMail(const QString& address) const {
@@ -42,6 +44,7 @@ void CMainDlg::OnMailReminder() {
     AfxMessageBox(address, MB_OK);
 
     sendMail(mailTransport(), reminderMail(address));
+    publisherList.SetFocus();
 }
 
 void CMainDlg::OnMailAllReminders() {

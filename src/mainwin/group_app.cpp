@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 
 CGroupApp theApp;
@@ -29,6 +30,10 @@ QString CGroupApp::settingsFilePath() {
 }
 
 bool CGroupApp::InitInstance() {
+    // The desktop matches the window to the desktop entry by these (Wayland's
+    // application id, the X11 window class), for its name and icon.
+    QGuiApplication::setDesktopFileName("nl.dravo.Dravo");
+    QCoreApplication::setApplicationName("dravo");
     m_pszProfileName = settingsFilePath();
     // The settings are written at exit only; a configuration folder that does
     // not exist yet would make that write fail.

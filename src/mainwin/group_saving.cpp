@@ -2,6 +2,7 @@
 // another list replaces it, and at exit), and what the user is told and asked
 // when that does not go as it should.
 #include "mainwin/file_dlg.h"
+#include "mainwin/front_request.h"
 #include "mainwin/main_dlg.h"
 #include "platform/message_box.h"
 #include "platform/res_string.h"
@@ -19,22 +20,35 @@ bool CMainDlg::lockGroupFile(const QString& groupFile) {
         return true;
     // A lock of its own for the new file, so that a refusal keeps the current one.
     auto candidate = std::make_unique<InstanceLock>();
+    const QString socket = frontRequestSocket(candidate->lockFileFor(groupFile));
     if (candidate->tryLock(groupFile)) {
         instanceLock = std::move(candidate);
+        listenForFrontRequests(socket);
         return true;
     }
     // Where no lock can be made at all, it cannot guard the file either, and
     // must not keep the user from the list.
     if (!candidate->heldByOther()) {
         instanceLock.reset();
+        frontRequests.reset();
         return true;
     }
-    AfxMessageBox(AfxFormatString1(res::IDS_ALREADY_OPEN, groupFile), MB_OK);
+    // The window that has the file comes forward; where it cannot be reached,
+    // the user is told where to go on.
+    if (!askToComeForward(socket))
+        AfxMessageBox(AfxFormatString1(res::IDS_ALREADY_OPEN, groupFile), MB_OK);
     return false;
 }
 
-bool CMainDlg::tellSaveReport(const SaveReport& report, const QString& path) const {
-    if (quiet)
+void CMainDlg::listenForFrontRequests(const QString& socket) {
+    frontRequests.reset();
+    frontRequests =
+        std::make_unique<FrontRequestListener>(socket, [this] { bringToFront(window()); });
+}
+
+bool CMainDlg::tellSaveReport(const SaveReport& report, const QString& path,
+                              bool tellFailure) const {
+    if (quiet || (!tellFailure && !report.saved()))
         return report.saved();
     if (!report.backupFailedIn.isEmpty())
         AfxMessageBox(AfxFormatString2(res::IDS_BACKUP_FAILED, path, report.backupFailedIn), MB_OK);
@@ -42,7 +56,7 @@ bool CMainDlg::tellSaveReport(const SaveReport& report, const QString& path) con
     return report.saved();
 }
 
-bool CMainDlg::saveLoadedGroup(bool attended) {
+bool CMainDlg::saveLoadedGroup(bool attended, bool tellFailure) {
     const QString path = fromStorePath(session.loadedPath());
     SaveReport report = session.saveLoadedGroup(false);
     if (report.vanished)
@@ -59,7 +73,7 @@ bool CMainDlg::saveLoadedGroup(bool attended) {
             return false;
         report = session.saveLoadedGroup(true);
     }
-    return tellSaveReport(report, path);
+    return tellSaveReport(report, path, tellFailure);
 }
 
 bool CMainDlg::resolveVanishedFile() {
@@ -123,7 +137,9 @@ void CMainDlg::writeSettings() {
 }
 
 void CMainDlg::OnCancel() {
-    if (!exited && !saveLoadedGroup() && !resolveUnsavedList()) {
+    // The question that follows a failed save says the list was not saved;
+    // a box before it would only say so twice.
+    if (!exited && !saveLoadedGroup(true, false) && !resolveUnsavedList()) {
         publisherList.SetFocus();
         return;
     }

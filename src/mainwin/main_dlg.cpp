@@ -4,6 +4,7 @@
 #include "mail/send_additions.h"
 #include "mainwin/about_dlg.h"
 #include "mainwin/file_dlg.h"
+#include "mainwin/group_file_check.h"
 #include "platform/data_exchange.h"
 #include "platform/dialer.h"
 #include "platform/message_box.h"
@@ -107,18 +108,10 @@ bool CMainDlg::OnInitDialog() {
     SetIcon(appIcon, true);
     SetIcon(appIcon, false);
 
-    // Start-up inputs: the group file from the command line, else the one
-    // last used; the last entry; the working directory; the language.
+    // Start-up inputs: the group file; the last entry; the working directory;
+    // the language.
     CWinApp* app = AfxGetApp();
-    QString path = app ? app->m_lpCmdLine : QString();
-    path.remove('"');
-    if (!hasGroupFileExtension(path) && app)
-        path = app->GetProfileString("Last", "LoadPath");
-    // The path goes into the settings for the next run, which may start in
-    // another folder: a name typed relative to this one is kept in full.
-    if (!path.isEmpty())
-        path = QFileInfo(path).absoluteFilePath();
-    session.setLoadedPath(toStorePath(path));
+    const QString groupFile = startupGroupFile();
     session.lastEntry = app ? app->GetProfileString("Last", "Post") : QString();
     startDirectory = QDir::currentPath();
     session.languageName = ResString(res::IDS_LANGUAGE).toStdString();
@@ -134,18 +127,44 @@ bool CMainDlg::OnInitDialog() {
 
     // A list open in another window stays that window's: two windows saving
     // the same file would each overwrite what the other stored.
-    const QString groupFile = fromStorePath(session.loadedPath());
-    if (hasGroupFileExtension(groupFile) && !lockGroupFile(groupFile)) {
+    if (!groupFile.isEmpty() && !lockGroupFile(groupFile)) {
         exited = true;
         EndDialog(IDCANCEL);
         return false;
     }
-    if (hasGroupFileExtension(groupFile))
+    if (!groupFile.isEmpty())
         showGroupFile(groupFile);
+    else
+        updateOverviewButtons(); // nothing to count or show without a list
+    showOpenHint();
     offerEmergencyCopy();
     filterNoReport = 0;
     publisherList.SetFocus();
     return false;
+}
+
+QString CMainDlg::startupGroupFile() {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return QString();
+    QString path = app->m_lpCmdLine;
+    path.remove('"');
+    if (!hasGroupFileExtension(path))
+        path = app->GetProfileString("Last", "LoadPath");
+    if (path.isEmpty())
+        return path;
+    // A file that cannot be opened is said, and not kept for the next run.
+    if (const QString problem = groupFileProblem(path); !problem.isEmpty()) {
+        AfxMessageBox(problem, MB_OK);
+        return QString();
+    }
+    // The path goes into the settings for the next run, which may start in
+    // another folder: a name typed relative to this one is kept in full.
+    return QFileInfo(path).absoluteFilePath();
+}
+
+void CMainDlg::showOpenHint() {
+    GetDlgItem(res::IDC_OPEN_HINT)->ShowWindow(session.loadedPath().empty() ? SW_SHOW : SW_HIDE);
 }
 
 void CMainDlg::showGroupFile(const QString& path) {
@@ -285,10 +304,15 @@ void CMainDlg::OnOK() {
         UpdateCaptions();
         saveLoadedGroup();
     }
-    if (isListFiltered())
+    if (isListFiltered()) {
         FillPublisherList();
-    else
-        publisherList.SetFocus();
+        return;
+    }
+    // The contact controls follow the stored report at once: whoever has just
+    // reported must not be offered a reminder.
+    if (committed)
+        OnSelchangePublisherList();
+    publisherList.SetFocus();
 }
 
 void CMainDlg::OnDblclkPublisherList() {
@@ -316,15 +340,22 @@ void CMainDlg::OnOpenGroupFile() {
         const QString chosen = dlg.GetPathName();
         if (!hasGroupFileExtension(chosen))
             return;
+        if (const QString problem = groupFileProblem(chosen); !problem.isEmpty()) {
+            AfxMessageBox(problem, MB_OK);
+            QDir::setCurrent(startDirectory);
+            publisherList.SetFocus();
+            return;
+        }
         // The new list replaces the store: what was entered into the old one
         // goes to its file first, as it would at exit.
-        if ((!saveLoadedGroup() && !resolveUnsavedList()) || !lockGroupFile(chosen)) {
+        if ((!saveLoadedGroup(true, false) && !resolveUnsavedList()) || !lockGroupFile(chosen)) {
             QDir::setCurrent(startDirectory);
             publisherList.SetFocus();
             return;
         }
         session.lastEntry.clear();
         showGroupFile(chosen);
+        showOpenHint();
     }
     QDir::setCurrent(startDirectory);
     publisherList.SetFocus();

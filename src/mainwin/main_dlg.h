@@ -6,6 +6,7 @@
 #include "groupdata/group_overview.h"
 #include "groupdata/group_store.h"
 #include "mail/mail_content.h"
+#include "mainwin/front_request.h"
 #include "mainwin/instance_lock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -51,9 +52,10 @@ public:
     // Has the session write the loaded group back over its file (see
     // Session::saveLoadedGroup) and tells the user what went wrong. A file
     // changed on disk since it was last read or written is overwritten only
-    // when the user says so (attended) or never (unattended). True when the
-    // group is on disk or has nothing to write.
-    bool saveLoadedGroup(bool attended = true);
+    // when the user says so (attended) or never (unattended). A failure is
+    // told unless tellFailure is false (a question about the unsaved list
+    // follows). True when the group is on disk or has nothing to write.
+    bool saveLoadedGroup(bool attended = true, bool tellFailure = true);
     // After a save that did not happen: asks whether to save elsewhere, drop
     // the entries, or go back to the list. True when the list may be let go.
     bool resolveUnsavedList();
@@ -108,7 +110,14 @@ private:
     bool lockGroupFile(const QString& groupFile);
     // Tells the user what went wrong in a save to path, unless the session is
     // ending unattended; true when the group was saved.
-    bool tellSaveReport(const SaveReport& report, const QString& path) const;
+    bool tellSaveReport(const SaveReport& report, const QString& path,
+                        bool tellFailure = true) const;
+    // The group file to open at start-up: the one on the command line, else
+    // the one last used; empty, once the user has been told, when it cannot be
+    // opened.
+    QString startupGroupFile();
+    // Tells how to open the secretary's list while none is open.
+    void showOpenHint();
     // Loads the group file at path and shows it.
     void showGroupFile(const QString& path);
     void writeSettings();
@@ -126,6 +135,9 @@ private:
     // Nobody is there to read a message: the session is ending unattended.
     bool quiet = false;
     std::unique_ptr<InstanceLock> instanceLock;
+    // Brings this window forward when the program is started again on its file.
+    void listenForFrontRequests(const QString& socket);
+    std::unique_ptr<FrontRequestListener> frontRequests;
 
     // The reminder to hand in the month's report, to address.
     MailContent reminderMail(const QString& address) const;

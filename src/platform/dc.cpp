@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPrinter>
 #include <QScreen>
 
@@ -37,10 +38,6 @@ CFont printerDefaultFont(int dpiY) {
     CFont font;
     font.CreateFontIndirect(&lf);
     return font;
-}
-
-QColor brushColor(StockBrush brush) {
-    return brush == LTGRAY_BRUSH ? QColor(192, 192, 192) : QColor(Qt::white);
 }
 
 } // namespace
@@ -263,6 +260,21 @@ QColor CDC::SetTextColor(const QColor& color) {
     return previous;
 }
 
+void CDC::followPalette(const QPalette& palette) {
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    if (base.lightness() >= text.lightness())
+        return;
+    const bool blackSelected = pen == &stockBlack;
+    stockBlack.CreatePen(PS_SOLID, 0, text);
+    if (blackSelected)
+        applyPen();
+    textColor = text;
+    bkColor = base;
+    white = base;
+    lightGray = palette.color(QPalette::Button);
+}
+
 void CDC::applyPen() {
     if (!paint)
         return;
@@ -313,7 +325,7 @@ void CDC::FillSolidRect(const RECT& rect, const QColor& color) {
 }
 
 void CDC::Rectangle(int left, int top, int right, int bottom) {
-    const QColor inside = brushColor(brush);
+    const QColor inside = brush == LTGRAY_BRUSH ? lightGray : white;
     if (paint) {
         if (pen->style() == PS_NULL) {
             paint->fillRect(QRect(left, top, right - left - 1, bottom - top - 1), inside);

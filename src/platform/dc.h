@@ -9,12 +9,14 @@
 
 #include <QColor>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
 class QPainter;
+class QPalette;
 class QPaintDevice;
 class QPrinter;
 
@@ -148,6 +150,12 @@ public:
     QColor GetBkColor() const { return bkColor; }
     QColor SetBkColor(const QColor& color);
     QColor SetTextColor(const QColor& color);
+    QColor GetTextColor() const { return textColor; }
+    // A screen drawing on a dark desktop: the black pen and the text take the
+    // palette's text colour, the background its base colour and the light
+    // gray brush its button colour, so the drawing is not a white sheet in a
+    // dark window. A light palette keeps the stock colours.
+    void followPalette(const QPalette& palette);
 
     void FillSolidRect(int x, int y, int cx, int cy, const QColor& color);
     void FillSolidRect(const RECT& rect, const QColor& color);
@@ -159,6 +167,8 @@ public:
     // Text with its top edge at y; x is its left or right end by the alignment.
     void TextOut(int x, int y, const QString& text);
     void ExtTextOut(int x, int y, unsigned options, const RECT* rect, const QString& text);
+    // The width and height of text in the selected font.
+    QSize GetTextExtent(const QString& text) const { return textBox(0, 0, text).size(); }
 
     int StartDoc(const QString& docName);
     int StartPage();
@@ -188,6 +198,8 @@ private:
     CFont* font = nullptr;
     CPen* pen = nullptr;
     StockBrush brush = WHITE_BRUSH;
+    QColor lightGray{192, 192, 192}; // the LTGRAY_BRUSH's colour
+    QColor white = Qt::white;        // the WHITE_BRUSH's colour
     QColor bkColor = Qt::white;
     QColor textColor = Qt::black;
     int bkMode = OPAQUE;

@@ -3,6 +3,7 @@
 #include "platform/data_exchange.h"
 #include "platform/dialog_window.h"
 #include "platform/interaction.h"
+#include "platform/key_delivery.h"
 #include "platform/resources.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -166,6 +168,17 @@ QWidget* buildControl(const ControlTemplate& item, QWidget* parent, const Dialog
     return widget;
 }
 
+// A window without an owner is the program's last; it goes at once. Any
+// other stays, hidden, until the display server has confirmed it is gone
+// (see deleteOnceUnmapped).
+void retireWindow(std::unique_ptr<DialogWindow> window) {
+    if (!window->parentWidget())
+        return;
+    window->hide();
+    window->retire();
+    deleteOnceUnmapped(window.release());
+}
+
 } // namespace
 
 void CMenu::AppendMenu(unsigned flags, unsigned id, const QString& text) {
@@ -187,6 +200,7 @@ QDialog* CDialog::window() const {
 bool CDialog::createWindow(CDialog* ownerDialog) {
     if (!templ)
         return false;
+    installKeyDelivery();
     if (!ownerDialog) {
         for (auto it = liveDialogs().rbegin(); it != liveDialogs().rend(); ++it)
             if ((*it)->isRunning()) {
@@ -248,6 +262,10 @@ void CDialog::connectNotifications(QWidget* widget, const ControlTemplate& item)
 void CDialog::destroyWindow() {
     if (!dialogWindow)
         return;
+    // The code that ran the dialog has its result; the keys typed meanwhile
+    // follow once it returns to the event loop.
+    if (std::exchange(keysHeld, false))
+        releaseKeys();
     for (auto& [id, widget] : widgets)
         widget->removeEventFilter(dialogWindow.get());
     auto& live = liveDialogs();
@@ -259,7 +277,7 @@ void CDialog::destroyWindow() {
     ownedControls.clear();
     widgets.clear();
     attach(nullptr);
-    dialogWindow.reset();
+    retireWindow(std::move(dialogWindow));
 }
 
 int CDialog::DoModal() {
@@ -276,7 +294,9 @@ int CDialog::DoModal() {
         if (isRunning())
             interaction().modalDialogShown(*this);
     });
+    modalLoop = true;
     dialogWindow->exec();
+    modalLoop = false;
     destroyWindow();
     // The keyboard goes back to the owner, also where no window manager
     // hands it back when the modal window goes.
@@ -298,6 +318,15 @@ bool CDialog::Create(CDialog* ownerDialog) {
 void CDialog::EndDialog(int result) {
     endResult = result;
     endRequested = true;
+    // Keys typed after the one that ended the dialog belong to what comes
+    // after it: the code that ran the dialog finishes (stores, saves,
+    // refreshes) before they are handled.
+    if (modalLoop && !keysHeld) {
+        keysHeld = true;
+        holdKeys();
+        if (owner && owner->window() && owner->window()->isVisible())
+            handKeyboardTo(owner->window());
+    }
     if (dialogWindow)
         dialogWindow->done(result);
 }

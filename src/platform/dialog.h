@@ -68,8 +68,9 @@ template <class D> MessageMapEntry ON_EN_SETFOCUS(int id, void (D::*fn)()) {
     return ON_NOTIFICATION(EN_SETFOCUS, id, fn);
 }
 
-// The window menu ("system menu"): on this desktop it opens with Alt+Space or
-// from the dialog's context menu.
+// The window menu ("system menu"): on this desktop it opens with F10,
+// Shift+F10, the Menu key, Alt+Space (where the desktop leaves it to the
+// window) or from the dialog's context menu.
 class CMenu {
 public:
     enum Flags : unsigned { MF_STRING = 0, MF_SEPARATOR = 0x800 };
@@ -163,6 +164,8 @@ private:
     int endResult = 0;
     bool endRequested = false;
     bool toolTips = false;
+    bool modalLoop = false; // DoModal's event loop runs
+    bool keysHeld = false;  // from EndDialog until the window goes
 };
 
 // Shows the wait cursor while it lives.

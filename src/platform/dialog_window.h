@@ -15,15 +15,19 @@ public:
 
     // Moves the focus to the next (or previous) visible, enabled tab stop.
     bool moveFocus(bool forward) { return focusNextPrevChild(forward); }
+    // The dialog has ended: the window, hidden, no longer speaks for it.
+    void retire() { dialog = nullptr; }
+    void done(int result) override;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CDialog& dialog;
+    CDialog* dialog;
 };
 
 } // namespace platform

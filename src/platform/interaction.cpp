@@ -4,10 +4,18 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -23,6 +31,41 @@ QMessageBox::Icon iconFor(unsigned type) {
     default:
         return QMessageBox::Warning;
     }
+}
+
+// A text too long for the screen (the help text at a large desktop font)
+// goes into a scroll area of part of the screen's height, so the box and its
+// button stay on the screen.
+void fitOnScreen(QMessageBox& box, QWidget* owner) {
+    // Measured in the font it will be shown in (a style sheet's, too).
+    box.ensurePolished();
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!label || !grid || !screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int width =
+        std::min(available.width() * 2 / 3, label->fontMetrics().averageCharWidth() * 70);
+    const int textHeight =
+        label->fontMetrics()
+            .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, label->text())
+            .height();
+    const int room = available.height() / 2;
+    if (textHeight <= room)
+        return;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName("messageScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    label->setWordWrap(true);
+    scroll->setWidget(label);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), room);
+    grid->addWidget(scroll, row, column, rowSpan, columnSpan);
 }
 
 class DesktopInteraction : public Interaction {
@@ -50,6 +93,7 @@ public:
             if (i < request.buttonTexts.size())
                 button->setText(request.buttonTexts[i]);
         }
+        fitOnScreen(box, owner);
         const qsizetype defaultIndex = (request.type & MB_DEFMASK) / MB_DEFBUTTON2;
         if (defaultIndex > 0 && defaultIndex < buttons.size())
             box.setDefaultButton(buttons[defaultIndex]);

@@ -2,14 +2,18 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -39,6 +43,41 @@ void runPendingAtExit() {
     std::function<void()> end = *pendingAtExit;
     pendingAtExit = nullptr;
     end();
+}
+
+// The toolkit's Wayland plugin ends the process with _exit() when the
+// compositor goes away, which runs no exit handler. The warning it gives just
+// before, from its event thread, is the last moment: the exit sequence runs on
+// the user-interface thread meanwhile, which that thread waits for (a while at
+// most, should the user-interface thread be stuck).
+QtMessageHandler handlerBefore = nullptr;
+constexpr int lostCompositorWaitMs = 5000;
+
+void runPendingOnInterfaceThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        runPendingAtExit();
+        return;
+    }
+    auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        app,
+        [done] {
+            runPendingAtExit();
+            done->release();
+        },
+        Qt::QueuedConnection);
+    done->tryAcquire(1, lostCompositorWaitMs);
+}
+
+void watchForLostCompositor(QtMsgType type, const QMessageLogContext& context,
+                            const QString& text) {
+    if (type == QtWarningMsg && text.startsWith("The Wayland connection") && pendingAtExit)
+        runPendingOnInterfaceThread();
+    if (handlerBefore)
+        handlerBefore(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
 }
 
 } // namespace
@@ -73,10 +112,12 @@ SessionEndWatch::SessionEndWatch(std::function<void()> endSession) : end(std::mo
     if (!handlerRegistered)
         handlerRegistered = std::atexit(runPendingAtExit) == 0;
     pendingAtExit = &end;
+    handlerBefore = qInstallMessageHandler(watchForLostCompositor);
 }
 
 SessionEndWatch::~SessionEndWatch() {
     pendingAtExit = nullptr;
+    qInstallMessageHandler(handlerBefore);
     if (signalNotifier) {
         for (std::size_t i = 0; i < watchedSignals.size(); ++i)
             ::sigaction(watchedSignals[i], &previousActions[i], nullptr);

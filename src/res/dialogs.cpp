@@ -72,6 +72,10 @@ const DialogTemplate mainDialog{
         {res::IDC_CARD, K::PushButton, "Dienst&jaarkaart", 85, 214, 72, 13, tabStop},
         {res::IDC_EXPORT_CSV, K::PushButton, "&Exporteer CSV", 161, 214, 72, 13, tabStop},
         {res::IDC_REMIND_ALL, K::PushButton, "&Herinner allen", 237, 214, 72, 13, tabStop},
+        {res::IDC_OPEN_HINT, K::LeftText,
+         "Nog geen lijst geopend.\n\nKies \"Laad nieuwe lijst van secretaris\" en open het "
+         "bestand Groep.k09 dat je van de secretaris kreeg.",
+         144, 70, 160, 50, 0},
     }};
 
 const DialogTemplate reportDialog{

@@ -129,6 +129,12 @@ const std::map<unsigned, const char*>& stringTable() {
          "De printer \"%1\" is er niet meer, en er is geen andere printer. Er is niets afgedrukt."},
         {1570, "De printer \"%1\" neemt nu geen opdrachten aan. Er is niets afgedrukt."},
         {1571, "De printer \"%1\" heeft de lijst niet aangenomen. Er is niets afgedrukt."},
+        {1591, "%1 is geen lijst van de secretaris: Dravo opent alleen bestanden die op .k09 "
+               "eindigen."},
+        {1592, "Het bestand %1 bestaat niet."},
+        {1593, "%1 is geen gewoon bestand en kan niet als lijst worden geopend."},
+        {1594, "Het bestand %1 kan niet worden gelezen."},
+        {1595, "Geef één lijst van de secretaris op, niet %1."},
         {61840, "Unable to load mail system support."},
         {61841, "Mail system DLL is invalid."},
         {61842, "Send Mail failed to send message."},

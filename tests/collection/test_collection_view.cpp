@@ -7,6 +7,8 @@
 #include "support/test_paths.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QPalette>
 
 using fixture::Cell;
 using fixture::Publisher;
@@ -49,12 +51,14 @@ bool tickAt(const std::vector<DrawCall>& calls, int x, int y) {
     return false;
 }
 
-bool boxAt(const std::vector<DrawCall>& calls, int x, int y) {
+// The bottom of the tick box whose right edge is at x and which lies wholly
+// inside the row from rowTop, clear of the row's lines; -1 when there is none.
+int boxBottomInRow(const std::vector<DrawCall>& calls, int x, int rowTop, int rowH) {
     for (const DrawCall& call : calls)
-        if (call.kind == DrawCall::Line && call.x1 == x && call.y1 == y && call.x2 == x - 96 / 9 &&
-            call.y2 == y)
-            return true;
-    return false;
+        if (call.kind == DrawCall::Line && call.x1 == x && call.x2 == x - 96 / 9 &&
+            call.y1 == call.y2 && call.y1 - 96 / 9 > rowTop && call.y1 < rowTop + rowH)
+            return call.y1;
+    return -1;
 }
 
 } // namespace
@@ -72,6 +76,10 @@ private slots:
     void rowContents();
     void pageRendersAsDrawn();
     void longNameStaysInItsColumn();
+    void captionsStayInTheirColumns();
+    void tickBoxesStayInTheirRows_data();
+    void tickBoxesStayInTheirRows();
+    void darkPaletteIsFollowed();
 };
 
 void CollectionViewTest::paging_data() {
@@ -157,9 +165,10 @@ void CollectionViewTest::captions() {
             int x;
             unsigned align;
         };
+        // "de dienst" is wider than its column less the margin: it is centred.
         const Expected expected[] = {
             {"Naam", 2, platform::TA_LEFT},
-            {"de dienst", page.x[1] - 8, platform::TA_RIGHT},
+            {"de dienst", (page.x[0] + page.x[1] + 1) / 2, platform::TA_CENTER},
             {"Bs", page.x[2] - 8, platform::TA_RIGHT},
             {"HPio", page.x[3] - 8, platform::TA_RIGHT},
             {"Uren", page.x[4] - 8, platform::TA_RIGHT},
@@ -172,7 +181,19 @@ void CollectionViewTest::captions() {
             QCOMPARE(call->text, e.text);
             QCOMPARE(call->align, e.align);
         }
-        // The header band, the five column lines and the eighteen row lines.
+        // The column captions are cut at their column's lines.
+        for (int k = 1; k <= 4; ++k) {
+            const DrawCall* call = nullptr;
+            for (const DrawCall& c : calls)
+                if (c.kind == DrawCall::Text && c.y1 == 1 && c.x1 > page.x[k - 1] &&
+                    c.x1 <= page.x[k])
+                    call = &c;
+            QVERIFY(call && call->clipped);
+            QVERIFY(call->clip.left > page.x[k - 1]);
+            QCOMPARE(call->clip.right, page.x[k]);
+        }
+        // The header band, the five column lines and the lines under the
+        // header and under each of the eighteen rows.
         const auto bands = platform::DrawRecorder{calls}.ofKind(DrawCall::Rectangle);
         QCOMPARE(bands.size(), size_t(1));
         QCOMPARE(bands[0].x2, page.W + 1);
@@ -185,12 +206,12 @@ void CollectionViewTest::captions() {
             for (int k = 0; k < 5; ++k)
                 columnLines += line.x1 == page.x[k] && line.x2 == page.x[k] && line.y1 == 0 &&
                                line.y2 == page.H + 3;
-            rowLines += line.x1 == 0 && line.x2 == page.W && line.y1 == line.y2 &&
-                        line.y1 % page.rowH == 0 && line.y1 / page.rowH >= 1 &&
-                        line.y1 / page.rowH <= 18;
+            const bool onPitch = line.y1 % page.rowH == 0 || line.y1 == page.H - 1;
+            rowLines += line.x1 == 0 && line.x2 == page.W && line.y1 == line.y2 && onPitch &&
+                        line.y1 >= page.rowH && line.y1 <= 19 * page.rowH && line.y1 < page.H;
         }
         QCOMPARE(columnLines, 5);
-        QCOMPARE(rowLines, 18);
+        QCOMPARE(rowLines, 19);
     });
 }
 
@@ -267,9 +288,10 @@ void CollectionViewTest::rowContents() {
         QCOMPARE(name->text, QString("Zoë Jansen"));
         QCOMPARE(name->align, platform::TA_LEFT);
 
-        const int tickY = (row + 1) * page.rowH + 13;
-        QVERIFY(boxAt(calls, page.x[1] - 20, tickY));
-        QVERIFY(boxAt(calls, page.x[3] - 20, tickY));
+        const int rowTop = (row + 1) * page.rowH;
+        const int tickY = boxBottomInRow(calls, page.x[1] - 20, rowTop, page.rowH);
+        QVERIFY(tickY > 0);
+        QCOMPARE(boxBottomInRow(calls, page.x[3] - 20, rowTop, page.rowH), tickY);
         QCOMPARE(tickAt(calls, page.x[1] - 20, tickY), participated);
         QCOMPARE(tickAt(calls, page.x[3] - 20, tickY), auxiliary);
 
@@ -349,6 +371,98 @@ void CollectionViewTest::longNameStaysInItsColumn() {
         QVERIFY(darkPixels(1, geometry.x[0]) > 0);
         // Up to the tick box, whose right edge is 20 pixels before the next line.
         QCOMPARE(darkPixels(geometry.x[0] + 1, geometry.x[1] - 20 - 96 / 9 - 1), 0);
+    });
+}
+
+// No caption runs over the line on its left.
+void CollectionViewTest::captionsStayInTheirColumns() {
+    ListBench bench(listharness::numberedGroup(3, 2));
+    bench.withList([&](CListDlg& list) {
+        QImage page;
+        paintedCalls(list, &page);
+        const Page geometry(list);
+        // Left of the first column line, where "Naam" is far away, nothing of
+        // "de dienst" shows.
+        int dark = 0;
+        for (int y = 1; y < geometry.rowH; ++y)
+            for (int x = geometry.x[0] - 12; x < geometry.x[0]; ++x)
+                dark += qGray(page.pixel(x, y)) < 100;
+        QCOMPARE(dark, 0);
+        // Each column shows something of its caption.
+        for (int k = 1; k <= 4; ++k) {
+            int inColumn = 0;
+            for (int y = 1; y < geometry.rowH; ++y)
+                for (int x = geometry.x[k - 1] + 1; x < geometry.x[k]; ++x)
+                    inColumn += qGray(page.pixel(x, y)) < 100;
+            QVERIFY2(inColumn > 0, qPrintable(QString("column %1").arg(k)));
+        }
+    });
+}
+
+// A desktop that scales its fonts (150 %) makes the tick boxes taller: they
+// still sit inside their rows, clear of the row lines.
+void CollectionViewTest::tickBoxesStayInTheirRows_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("100 %") << 96;
+    QTest::newRow("150 %") << 144;
+    QTest::newRow("200 %") << 192;
+}
+
+void CollectionViewTest::tickBoxesStayInTheirRows() {
+    QFETCH(int, dpi);
+    ListBench bench(listharness::numberedGroup(18, 2));
+    bench.withList([&](CListDlg& list) {
+        paintedCalls(list); // reads the grid's size
+        const int W = list.grid.clientRect.right * dpi / 96;
+        const int H = list.grid.clientRect.bottom * dpi / 96;
+        QImage surface(W, H, QImage::Format_RGB32);
+        surface.setDotsPerMeterX(qRound(dpi / 0.0254));
+        surface.setDotsPerMeterY(qRound(dpi / 0.0254));
+        platform::DrawRecorder recorder;
+        platform::setDrawRecorder(&recorder);
+        {
+            QPainter painter(&surface);
+            platform::CDC dc(painter);
+            QCOMPARE(dc.GetDeviceCaps(platform::LOGPIXELSY), dpi);
+            list.PaintPage(0, 0, W, H, &dc);
+        }
+        platform::setDrawRecorder(nullptr);
+        const int rowH = H / 19, box = dpi / 9;
+        int boxes = 0;
+        for (const DrawCall& line : recorder.ofKind(DrawCall::Line)) {
+            // The box's bottom edge, drawn first from its bottom-right corner.
+            if (line.y1 != line.y2 || line.x2 != line.x1 - dpi / 9 || line.penWidth != dpi / 120)
+                continue;
+            ++boxes;
+            const int rowTop = (line.y1 / rowH) * rowH;
+            QVERIFY2(line.y1 - box > rowTop && line.y1 < rowTop + rowH,
+                     qPrintable(QString("box from %1 to %2, row from %3 to %4")
+                                    .arg(line.y1 - box)
+                                    .arg(line.y1)
+                                    .arg(rowTop)
+                                    .arg(rowTop + rowH)));
+        }
+        QCOMPARE(boxes, 2 * 18);
+    });
+}
+
+// On a dark desktop the page is drawn in the palette's colours, not as a
+// white sheet in a dark window.
+void CollectionViewTest::darkPaletteIsFollowed() {
+    ListBench bench(listharness::numberedGroup(3, 2));
+    bench.withList([&](CListDlg& list) {
+        QPalette dark = list.grid.widget()->palette();
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(60, 60, 60));
+        list.grid.widget()->setPalette(dark);
+        QImage page;
+        paintedCalls(list, &page);
+        const Page geometry(list);
+        QCOMPARE(page.pixelColor(geometry.W / 8, geometry.rowH / 2 + 1), QColor(60, 60, 60));
+        QCOMPARE(page.pixelColor(geometry.W / 8 + 3, geometry.rowH * 17 + geometry.rowH / 2),
+                 QColor(30, 30, 30));
+        QCOMPARE(page.pixelColor(geometry.x[2], geometry.rowH * 10 + 4), QColor(230, 230, 230));
     });
 }
 

@@ -133,6 +133,8 @@ void TestContact::previewForMarch() {
     run.clickLine(1);
 
     run.click(res::IDC_PREVIEW_REMINDER);
+    // Back in the list, Enter opens a report, not the preview again.
+    QCOMPARE(run.focusAfterModal(), run.list());
 
     const QStringList shown = run.script.takeMessageTexts();
     QCOMPARE(shown, QStringList{reminderText});
@@ -175,6 +177,7 @@ void TestContact::reminderMail() {
 
     run.click(res::IDC_MAIL_REMINDER);
 
+    QCOMPARE(run.focusAfterModal(), run.list());
     QVERIFY(!run.script.messageBoxes().empty());
     QCOMPARE(run.script.messageBoxes().front().type,
              unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION));

@@ -1,5 +1,7 @@
 // The program's command line, run as a user runs it.
 
+#include "groupdata/unprivileged_child.h"
+#include "mainwin/group_file_check.h"
 #include "support/test_paths.h"
 
 #include <QProcess>
@@ -18,6 +20,16 @@ private slots:
                               << "";
         QTest::newRow("short help") << QStringList{"-h"} << 0 << "--print-pdf OUT.pdf"
                                     << "";
+        // The help tells when the file is written, and where settings and backups are.
+        QTest::newRow("help on saving")
+            << QStringList{"--help"} << 0 << "Each stored report is written into the group file"
+            << "";
+        QTest::newRow("help on settings")
+            << QStringList{"--help"} << 0 << "($XDG_CONFIG_HOME/dravo.ini, by default"
+            << "";
+        QTest::newRow("help on backups")
+            << QStringList{"--help"} << 0 << "($XDG_DATA_HOME/dravo/backups, by default"
+            << "";
         QTest::newRow("help wins over a file")
             << QStringList{"Groep.k09", "--help"} << 0 << "Options:"
             << "";
@@ -30,6 +42,27 @@ private slots:
                                               << "unknown option '-x'";
         QTest::newRow("pdf without files") << QStringList{"--print-pdf"} << 2 << ""
                                            << "usage: dravo --print-pdf OUT.pdf GROUP.k09";
+        // A file that cannot be opened is said before any window opens.
+        QTest::newRow("typing error") << QStringList{"Groe.k09"} << 1 << ""
+                                      << "dravo: Het bestand Groe.k09 bestaat niet.\n";
+        QTest::newRow("two files") << QStringList{"a.k09", "b.k09"} << 2 << ""
+                                   << "dravo: Geef één lijst van de secretaris op, niet a.k09, "
+                                      "b.k09.\n";
+        QTest::newRow("not a group file")
+            << QStringList{"Groep.txt"} << 1 << ""
+            << "dravo: Groep.txt is geen lijst van de secretaris: Dravo opent alleen bestanden "
+               "die op .k09 eindigen.\n";
+        QTest::newRow("a folder") << QStringList{"/"} << 1 << ""
+                                  << "dravo: / is geen lijst van de secretaris";
+        // The toolkit's own options are no unknown options: the file is what is wrong.
+        QTest::newRow("toolkit options")
+            << QStringList{"-style",         "fusion", "-reverse", "--stylesheet=x.qss",
+                           "-platformtheme", "gtk3",   "Weg.k09"}
+            << 1 << ""
+            << "dravo: Het bestand Weg.k09 bestaat niet.\n";
+        QTest::newRow("file after the end of options")
+            << QStringList{"--", "-style"} << 1 << ""
+            << "dravo: -style is geen lijst van de secretaris";
     }
     void answers() {
         QFETCH(QStringList, arguments);
@@ -51,6 +84,46 @@ private slots:
             QCOMPARE(stderrText, QString());
         else
             QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
+    }
+
+    // A file the user may not read is said as such, before any window opens.
+    void unreadableFileIsSaid() {
+        UnprivilegedUser user{};
+        if (!unprivilegedUser(user))
+            QSKIP("no unprivileged user to run as");
+        QTemporaryDir folder;
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther));
+        const QString path = folder.filePath("Geheim.k09");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        if (::geteuid() != 0)
+            QSKIP("the file is the user's own; only root can make one the user may not read");
+        const QString expected = "Het bestand " + path + " kan niet worden gelezen.";
+        const int status =
+            runAsUser(user, [&] { return groupFileProblem(path) == expected ? 0 : 1; });
+        if (status == childCannotRun)
+            QSKIP("cannot become the unprivileged user");
+        QCOMPARE(status, 0);
+    }
+
+    // The help names the folders this run would use, the XDG variables heeded.
+    void helpNamesTheRealFolders() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", dir.filePath("instellingen"));
+        environment.insert("XDG_DATA_HOME", dir.filePath("gegevens"));
+        QProcess dravo;
+        dravo.setProcessEnvironment(environment);
+        dravo.start(QString(testpaths::binaryDir) + "/dravo", {"--help"});
+        QVERIFY(dravo.waitForFinished(30000));
+        const QString help = QString::fromLocal8Bit(dravo.readAllStandardOutput());
+        QVERIFY2(help.contains("Settings:  " + dir.filePath("instellingen/dravo.ini") + "\n"),
+                 qPrintable(help));
+        QVERIFY2(help.contains("Backups:   " + dir.filePath("gegevens/dravo/backups") + "\n"),
+                 qPrintable(help));
     }
 
     // Without any display the program says so once and ends, instead of the

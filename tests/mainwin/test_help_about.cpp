@@ -72,6 +72,13 @@ void HelpAboutTest::aboutBox_data() {
                                    << "click";
     QTest::newRow("Alt+Space menu, Enter") << "Alt+Space"
                                            << "Enter";
+    // Keys no desktop takes for its own window menu.
+    QTest::newRow("F10 menu, Enter") << "F10"
+                                     << "Enter";
+    QTest::newRow("Shift+F10 menu, Esc") << "Shift+F10"
+                                         << "Esc";
+    QTest::newRow("Menu key menu, Enter") << "Menu"
+                                          << "Enter";
     QTest::newRow("context menu, Esc") << "context menu"
                                        << "Esc";
 }
@@ -113,6 +120,17 @@ void HelpAboutTest::aboutBox() {
     } else if (openWith == "Alt+Space") {
         chooseLastMenuEntry(menu);
         QTest::keyClick(run.list(), Qt::Key_Space, Qt::AltModifier);
+    } else if (openWith == "F10") {
+        chooseLastMenuEntry(menu);
+        QTest::keyClick(run.list(), Qt::Key_F10);
+    } else if (openWith == "Shift+F10") {
+        chooseLastMenuEntry(menu);
+        // From a button, which has keys of its own, too.
+        run.control(res::IDC_HELP_BUTTON)->setFocus();
+        QTest::keyClick(run.control(res::IDC_HELP_BUTTON), Qt::Key_F10, Qt::ShiftModifier);
+    } else if (openWith == "Menu") {
+        chooseLastMenuEntry(menu);
+        QTest::keyClick(run.list(), Qt::Key_Menu);
     } else {
         chooseLastMenuEntry(menu);
         QWidget* target = run.list()->viewport();

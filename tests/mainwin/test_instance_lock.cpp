@@ -1,6 +1,7 @@
 // One program at a time on one group file, under any of the file's names.
 
 #include "groupdata/unprivileged_child.h"
+#include "mainwin/front_request.h"
 #include "mainwin/instance_lock.h"
 
 #include <QDir>
@@ -8,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -212,6 +216,40 @@ private slots:
         InstanceLock again(dir.filePath("locks"));
         QVERIFY(!QFile::exists(again.lockFileFor(group)));
         QVERIFY(again.tryLock(group));
+    }
+
+    // A second start on an open file knocks at the window that has it; one
+    // that finds nobody (no window, or one that died) says so.
+    void secondStartBringsTheWindowForward() {
+        QTemporaryDir dir;
+        const InstanceLock lock(dir.path());
+        const QString socket = frontRequestSocket(lock.lockFileFor(dir.filePath("Groep.k09")));
+        QCOMPARE(QFileInfo(socket).path(), dir.path());
+        QVERIFY(!askToComeForward(socket));
+
+        int requests = 0;
+        auto listener = std::make_unique<FrontRequestListener>(socket, [&] { ++requests; });
+        for (int round = 1; round <= 2; ++round) {
+            // The asking start waits for the answer; the window's loop runs meanwhile.
+            std::atomic<int> answered{-1};
+            std::thread second([&] { answered = askToComeForward(socket) ? 1 : 0; });
+            QTRY_COMPARE(answered.load(), 1);
+            second.join();
+            QCOMPARE(requests, round);
+        }
+
+        listener.reset();
+        QVERIFY(!askToComeForward(socket));
+        // What a window that died left in the socket's place answers nothing,
+        // and the next window clears it.
+        writeFile(socket);
+        QVERIFY(!askToComeForward(socket));
+        FrontRequestListener next(socket, [&] { ++requests; });
+        std::atomic<int> answered{-1};
+        std::thread third([&] { answered = askToComeForward(socket) ? 1 : 0; });
+        QTRY_COMPARE(answered.load(), 1);
+        third.join();
+        QCOMPARE(requests, 3);
     }
 };
 

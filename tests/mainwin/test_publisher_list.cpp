@@ -53,6 +53,18 @@ void clickFilter(harness::MainWindow& run) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
+// The next report dialog stores a report for its publisher: took part.
+void commitNextReport(harness::MainWindow& run, CMainDlg& dlg) {
+    run.script.driveNextDialog([&dlg](platform::CDialog& dialog) {
+        auto& report = static_cast<CReportDlg&>(dialog);
+        groupdata::PublisherRecord rec =
+            dlg.session.store().publisher(unsigned(report.publisherNumber));
+        rec.setParticipated(dlg.session.reportMonth, dlg.session.yearSlot, true);
+        dlg.session.store().replacePublisher(unsigned(report.publisherNumber), rec);
+        dialog.EndDialog(platform::IDOK);
+    });
+}
+
 } // namespace
 
 class PublisherListTest : public QObject {
@@ -81,6 +93,7 @@ private slots:
     void openingAnotherListSavesTheOldOne();
     void reportOnFilteredListRemovesLine_data();
     void reportOnFilteredListRemovesLine();
+    void storedReportEndsTheReminder();
     void enterOnEmptyListDoesNothing();
     void enteredReportReachesCaptionsAndFile();
 };
@@ -168,12 +181,16 @@ void PublisherListTest::captionsAndCounts() {
 void PublisherListTest::emptyStatesHideTheListButtons() {
     harness::MainWindow run;
     run.writeSettings("", "Zoë Jansen");
-    // A start-up file that does not exist: an empty group for the computed month.
+    // A start-up file that does not exist is said; the window opens without
+    // a list and says how to open one.
+    run.script.answerMessageBox(platform::IDOK);
     run.startWith(run.path("Weg.k09"), dateOf(2025, 6, 2));
-    QCOMPARE(run.title(), QString("Mei-bericht - Groep 0 "));
-    QCOMPARE(run.text(res::IDC_MISSING_COUNT), QString("Ontbrekende Mei Rapoporten = 0"));
-    QCOMPARE(run.text(res::IDC_PUBLISHER_COUNT), QString("Verkondigers = 0"));
-    QCOMPARE(run.text(res::IDC_LAST_ENTRY), QString("Zoë Jansen"));
+    QCOMPARE(run.script.takeMessageTexts(),
+             QStringList{"Het bestand " + run.path("Weg.k09") + " bestaat niet."});
+    QCOMPARE(run.title(), QString("Velddienst rapporten"));
+    QCOMPARE(run.text(res::IDC_MISSING_COUNT), QString());
+    QCOMPARE(run.text(res::IDC_PUBLISHER_COUNT), QString());
+    QVERIFY(run.shown(res::IDC_OPEN_HINT));
     QVERIFY(run.lines().isEmpty());
     for (int id : {res::IDC_SEND_ADDITIONS, res::IDC_VIEW_LIST, res::IDC_FILTER_NO_REPORT})
         QVERIFY2(!run.shown(id), qPrintable(QString::number(id)));
@@ -189,6 +206,7 @@ void PublisherListTest::emptyStatesHideTheListButtons() {
     run.script.answerFileDialog(run.writeGroup("Compleet.k09", complete));
     run.click(res::IDC_OPEN_GROUP);
     QVERIFY(run.lines().isEmpty());
+    QVERIFY(!run.shown(res::IDC_OPEN_HINT));
     QCOMPARE(run.text(res::IDC_PUBLISHER_COUNT), QString("Verkondigers = 2"));
     QVERIFY(!run.shown(res::IDC_SEND_ADDITIONS));
     QVERIFY(!run.shown(res::IDC_VIEW_LIST));
@@ -556,15 +574,7 @@ void PublisherListTest::reportOnFilteredListRemovesLine() {
     CMainDlg& dlg = run.startWith(run.writeGroup("Groep.k09", listGroup()));
     clickFilter(run);
     run.clickLine(line);
-    // The report dialog commits a report for its publisher.
-    run.script.driveNextDialog([&](platform::CDialog& dialog) {
-        auto& report = static_cast<CReportDlg&>(dialog);
-        groupdata::PublisherRecord rec =
-            dlg.session.store().publisher(unsigned(report.publisherNumber));
-        rec.setParticipated(dlg.session.reportMonth, dlg.session.yearSlot, true);
-        dlg.session.store().replacePublisher(unsigned(report.publisherNumber), rec);
-        dialog.EndDialog(platform::IDOK);
-    });
+    commitNextReport(run, dlg);
 
     QTest::keyClick(run.list(), Qt::Key_Return);
 
@@ -575,6 +585,27 @@ void PublisherListTest::reportOnFilteredListRemovesLine() {
             const QStringList parts = after[selectedAfter].split(", ");
             return parts[1] + ' ' + parts[0];
         }());
+}
+
+void PublisherListTest::storedReportEndsTheReminder() {
+    // With the whole list shown the line stays; its contact controls follow
+    // the stored report at once, without a move of the selection.
+    harness::MainWindow run;
+    CMainDlg& dlg = run.startWith(run.writeGroup("Groep.k09", listGroup()));
+    run.clickLine(1);
+    QVERIFY(run.shown(res::IDC_MAIL_REMINDER));
+    QVERIFY(run.shown(res::IDC_PREVIEW_REMINDER));
+    commitNextReport(run, dlg);
+
+    QTest::keyClick(run.list(), Qt::Key_Return);
+
+    QCOMPARE(run.lines(), allLines);
+    QCOMPARE(run.list()->currentRow(), 1);
+    QVERIFY(!run.shown(res::IDC_MAIL_REMINDER));
+    QVERIFY(!run.shown(res::IDC_PREVIEW_REMINDER));
+    QCOMPARE(run.text(platform::IDOK), QString("Post - José Fernandes"));
+    QCOMPARE(run.text(res::IDC_PHONE_NUMBER), QString("06-87654321"));
+    QCOMPARE(run.focusAfterModal(), run.list());
 }
 
 void PublisherListTest::enterOnEmptyListDoesNothing() {

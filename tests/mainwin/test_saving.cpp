@@ -198,7 +198,7 @@ void SavingTest::failedExitSaveAsksWhatToDo() {
     storeReport(run, 0, 5);
     QCOMPARE(run.script.takeMessageTexts(), QStringList{cannotCreate(file)});
 
-    run.script.answerMessageBox(platform::IDOK); // the message that the save failed
+    // One box: the question says the list was not saved, no message before it.
     for (int answer : answers)
         run.script.answerMessageBox(answer);
     if (!saveAs.isEmpty())
@@ -206,7 +206,7 @@ void SavingTest::failedExitSaveAsksWhatToDo() {
                                                   : std::optional<QString>(run.path(saveAs)));
     QTest::keyClick(run.list(), Qt::Key_Escape);
 
-    QStringList expected{cannotCreate(file)};
+    QStringList expected;
     for (qsizetype i = 0; i < answers.size(); ++i)
         expected << unsavedQuestion(file);
     QCOMPARE(run.script.takeMessageTexts(), expected);
@@ -229,13 +229,12 @@ void SavingTest::questionOffersItsOwnAnswers() {
     const QString file = run.writeGroup("Groep.k09", threePublishers());
     run.startWith(file);
     replaceByFolder(file);
-    run.script.answerMessageBox(platform::IDOK);
     run.script.answerMessageBox(IDCANCEL);
 
     QTest::keyClick(run.list(), Qt::Key_Escape);
 
-    QCOMPARE(run.script.messageBoxes().size(), std::size_t(2));
-    const platform::MessageBoxRequest& question = run.script.messageBoxes()[1];
+    QCOMPARE(run.script.messageBoxes().size(), std::size_t(1));
+    const platform::MessageBoxRequest& question = run.script.messageBoxes()[0];
     QCOMPARE(question.buttonTexts,
              (QStringList{"Elders opslaan...", "Sluiten zonder opslaan", "Terug naar de lijst"}));
     QCOMPARE(question.type & platform::MB_TYPEMASK, unsigned(platform::MB_YESNOCANCEL));
@@ -291,13 +290,11 @@ void SavingTest::newListWaitsWhileTheOldCannotBeSaved() {
     run.script.takeMessageTexts();
 
     run.script.answerFileDialog(nextFile);
-    run.script.answerMessageBox(platform::IDOK);
     run.script.answerMessageBox(IDCANCEL);
     run.click(res::IDC_OPEN_GROUP);
     QVERIFY(run.script.unexpected().isEmpty());
 
-    QCOMPARE(run.script.takeMessageTexts(),
-             (QStringList{cannotCreate(file), unsavedQuestion(file)}));
+    QCOMPARE(run.script.takeMessageTexts(), QStringList{unsavedQuestion(file)});
     QCOMPARE(dlg.session.store().groupNumber(), 3);
     QVERIFY(hasReport(dlg, 1));
     QCOMPARE(QString::fromStdString(dlg.session.loadedPath()), file);

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -184,6 +185,7 @@ private slots:
     void signalsRunTheExitSequence_data();
     void signalsRunTheExitSequence();
     void lostDisplayRunsTheExitSequence();
+    void lostWaylandCompositorRunsTheExitSequence();
     void repeatedKillsNeverLoseAStoredReport();
     void secondWindowOnTheSameFileIsRefused();
     void endWhileSavesFailKeepsAnEmergencyCopy_data();
@@ -253,6 +255,42 @@ void SessionEndTest::lostDisplayRunsTheExitSequence() {
              "[Last]\nLoadPath=" + run.groupFile + "\nPost=Voornaam2 Achternaam2\n");
 }
 
+// Qt's Wayland plugin ends the process at once when the compositor goes away;
+// the exit sequence runs all the same.
+void SessionEndTest::lostWaylandCompositorRunsTheExitSequence() {
+    const QString weston = QStandardPaths::findExecutable("weston");
+    if (weston.isEmpty())
+        QSKIP("weston is not installed (scripts/dev installs it)");
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           "/platforms/libqwayland-generic.so"))
+        QSKIP("Qt's Wayland plugin is not installed (qt6-wayland; scripts/dev installs it)");
+    Session run;
+    QProcessEnvironment env = run.process.processEnvironment();
+    const QString runtime = env.value("XDG_RUNTIME_DIR");
+    QProcess compositor;
+    compositor.setProcessEnvironment(env);
+    compositor.setProcessChannelMode(QProcess::MergedChannels);
+    compositor.start(weston,
+                     {"--backend=headless-backend.so", "--socket=dravo-test", "--idle-time=0"});
+    QVERIFY(compositor.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime + "/dravo-test"), 20000);
+
+    env.insert("QT_QPA_PLATFORM", "wayland");
+    env.insert("WAYLAND_DISPLAY", "dravo-test");
+    env.remove("DISPLAY");
+    run.process.setProcessEnvironment(env);
+    // A headless compositor has no keyboard to give the window: the run
+    // stores nothing, but its settings are what must survive.
+    run.start(0, "wait");
+    QVERIFY2(run.waitForLine("ready"), run.process.readAllStandardError().constData());
+    compositor.terminate();
+    QVERIFY(compositor.waitForFinished(10000));
+
+    QVERIFY(run.process.waitForFinished(10000));
+    QCOMPARE(onDisk(run.groupFile), firstReports(0));
+    QCOMPARE(run.settingsText(), "[Last]\nLoadPath=" + run.groupFile + "\nPost=\n");
+}
+
 void SessionEndTest::repeatedKillsNeverLoseAStoredReport() {
     constexpr int commits = 6;
     // One whole run first, to know how long storing the reports and closing take.
@@ -298,11 +336,10 @@ void SessionEndTest::secondWindowOnTheSameFileIsRefused() {
     run.start(0, "wait");
     QVERIFY(run.waitForLine("ready"));
 
-    // The second program says so and stores nothing: its user is sent to the first.
+    // The second program brings the first forward and ends: no window, no
+    // message, nothing stored.
     const QByteArray second = run.runSecond(2);
-    QVERIFY2(second.contains("message Het bestand " + run.groupFile.toUtf8() +
-                             " is al geopend in een ander venster van Dravo."),
-             second.constData());
+    QVERIFY2(!second.contains("message"), second.constData());
     QVERIFY2(!second.contains("committed"), second.constData());
     QCOMPARE(onDisk(run.groupFile), firstReports(0));
 

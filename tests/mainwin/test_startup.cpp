@@ -78,28 +78,46 @@ void StartupTest::startupInputs_data() {
     QTest::addColumn<int>("loadedGroup"); // -1: nothing loaded
     QTest::addColumn<QString>("savedFile");
     QTest::addColumn<QString>("loadPathWritten");
+    QTest::addColumn<QString>("message"); // said at start-up; empty for none
 
     QTest::newRow("quoted command line") << "\"%new\"" << true << "%old" << 7 << "%new"
-                                         << "%new";
+                                         << "%new"
+                                         << "";
     QTest::newRow("unquoted command line") << "%new" << true << "%old" << 7 << "%new"
-                                           << "%new";
+                                           << "%new"
+                                           << "";
     QTest::newRow("upper-case extension is loaded and saved")
         << "%upper" << true << "%old" << 5 << "%upper"
-        << "%upper";
+        << "%upper"
+        << "";
     QTest::newRow("trailing blank falls back on the setting")
         << "%new " << true << "%old" << 4 << "%old"
-        << "%old";
+        << "%old"
+        << "";
     QTest::newRow("other file falls back on the setting")
         << "%new.txt" << true << "%old" << 4 << "%old"
-        << "%old";
+        << "%old"
+        << "";
     QTest::newRow("no command line") << "" << true << "%old" << 4 << "%old"
-                                     << "%old";
+                                     << "%old"
+                                     << "";
     QTest::newRow("empty setting") << "" << true << "" << -1 << ""
+                                   << ""
                                    << "";
     QTest::newRow("no settings file") << "" << false << "" << -1 << ""
+                                      << ""
                                       << "";
-    QTest::newRow("setting names a missing file") << "" << true << "%gone" << 0 << ""
-                                                  << "%gone";
+    // A file that cannot be opened is said, and not kept for the next run.
+    QTest::newRow("setting names a missing file") << "" << true << "%gone" << -1 << ""
+                                                  << ""
+                                                  << "Het bestand %gone bestaat niet.";
+    QTest::newRow("command line names a missing file") << "%gone" << true << "%old" << -1 << ""
+                                                       << ""
+                                                       << "Het bestand %gone bestaat niet.";
+    QTest::newRow("setting names a folder")
+        << "" << true << "%folder" << -1 << ""
+        << ""
+        << "%folder is geen gewoon bestand en kan niet als lijst worden geopend.";
 }
 
 void StartupTest::startupInputs() {
@@ -109,6 +127,7 @@ void StartupTest::startupInputs() {
     QFETCH(int, loadedGroup);
     QFETCH(QString, savedFile);
     QFETCH(QString, loadPathWritten);
+    QFETCH(QString, message);
 
     harness::MainWindow run;
     const fixture::Group newGroup = groupNumbered(7), oldGroup = groupNumbered(4),
@@ -121,13 +140,22 @@ void StartupTest::startupInputs() {
         return text.replace("%new", files[0])
             .replace("%old", files[1])
             .replace("%upper", files[2])
-            .replace("%gone", run.path("Weg.k09"));
+            .replace("%gone", run.path("Weg.k09"))
+            .replace("%folder", run.path("Map.k09"));
     };
+    QVERIFY(QDir(run.dir.path()).mkdir("Map.k09"));
     if (settingsFile)
         run.writeSettings(expand(setting), "Zoë Jansen");
+    if (!message.isEmpty())
+        run.script.answerMessageBox(platform::IDOK);
 
     run.startWith(expand(cmd));
 
+    // Without a list the window says how to open one, and offers nothing
+    // that needs a list.
+    QCOMPARE(run.shown(res::IDC_OPEN_HINT), loadedGroup < 0);
+    for (int id : {res::IDC_TOTALS, res::IDC_CARD, res::IDC_EXPORT_CSV, res::IDC_REMIND_ALL})
+        QCOMPARE(run.shown(id), loadedGroup > 0);
     if (loadedGroup < 0) {
         QCOMPARE(run.title(), QString("Velddienst rapporten"));
         QCOMPARE(run.text(res::IDC_PUBLISHER_COUNT), QString());
@@ -153,7 +181,8 @@ void StartupTest::startupInputs() {
     QCOMPARE(fileBytes(run.settingsPath),
              settingsText(expand(loadPathWritten), settingsFile ? "Zoë Jansen" : ""));
     QVERIFY2(run.script.unexpected().isEmpty(), qPrintable(run.script.unexpected().join('\n')));
-    QCOMPARE(run.script.messageBoxes().size(), size_t(0));
+    QCOMPARE(run.script.takeMessageTexts(),
+             message.isEmpty() ? QStringList() : QStringList{expand(message)});
 }
 
 void StartupTest::reportMonthFromDate_data() {
@@ -272,14 +301,12 @@ void StartupTest::exitClosesWithoutSavingOnlyWhenTold() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    // The failure is told, then the user chooses "Sluiten zonder opslaan".
-    run.script.answerMessageBox(platform::IDOK);
+    // One question, which says the list was not saved: "Sluiten zonder opslaan".
     run.script.answerMessageBox(platform::IDNO);
     QTest::keyClick(run.list(), Qt::Key_Escape);
 
     QCOMPARE(run.script.takeMessageTexts(),
-             (QStringList{platform::AfxFormatString1(res::IDS_CANNOT_CREATE, file),
-                          platform::AfxFormatString1(res::IDS_UNSAVED_QUESTION, file)}));
+             QStringList{platform::AfxFormatString1(res::IDS_UNSAVED_QUESTION, file)});
     QVERIFY(!run.dlg->session.store().isLoaded());
     QCOMPARE(fileBytes(run.settingsPath), settingsText(file, ""));
     QVERIFY(!run.dlg->isRunning());

@@ -9,7 +9,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyleOption>
 #include <QtTest>
 
 using namespace platform;
@@ -198,6 +202,62 @@ private slots:
         // The keyboard is back with the dialog that owned the modal one.
         QCOMPARE(modal.GetOwnerDialog(), dialog.get());
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog->window()));
+    }
+
+    // The keyboard is the main tool: a dialog shows where the focus is from
+    // the start, not only once a key has moved it.
+    void focusedControlShowsItsFrameAtOnce() {
+        ScriptedInteraction script;
+        ProbeDialog modal;
+        QStyle::State state;
+        script.driveNextDialog([&state](CDialog& d) {
+            d.window()->activateWindow();
+            QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == d.window(); }));
+            QStyleOption option;
+            option.initFrom(d.window()->focusWidget());
+            state = option.state;
+            d.EndDialog(IDCANCEL);
+        });
+        modal.DoModal();
+        QVERIFY(state & QStyle::State_HasFocus);
+        QVERIFY(state & QStyle::State_KeyboardFocusChange);
+    }
+
+    // A message too long for the screen (the help text at a large desktop
+    // font) scrolls, and the box with its button stays on the screen.
+    void longMessageScrollsOnTheScreen_data() {
+        QTest::addColumn<bool>("longText");
+        QTest::newRow("help text") << true;
+        QTest::newRow("one line") << false;
+    }
+    void longMessageScrollsOnTheScreen() {
+        QFETCH(bool, longText);
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSize(14);
+        QApplication::setFont(large);
+        QString text = "Kort bericht.";
+        if (longText) {
+            text.clear();
+            for (unsigned id = res::IDS_HELP_FIRST; id <= res::IDS_HELP_LAST; ++id)
+                text += AfxLoadString(id);
+        }
+        bool scrolls = false;
+        int boxHeight = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QTRY_VERIFY(box->isVisible());
+            scrolls = box->findChild<QScrollArea*>() != nullptr;
+            boxHeight = box->frameGeometry().height();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(AfxMessageBox(text, MB_OK | MB_ICONINFORMATION), int(IDOK));
+        QApplication::setFont(before);
+        QVERIFY(boxHeight > 0);
+        QVERIFY2(boxHeight <= QGuiApplication::primaryScreen()->availableGeometry().height(),
+                 qPrintable(QString::number(boxHeight)));
+        QCOMPARE(scrolls, longText);
     }
 
 private:
