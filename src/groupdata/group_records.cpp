@@ -13,7 +13,7 @@ std::string readText(const std::uint8_t* field, std::size_t width) {
 
 void writeText(std::uint8_t* field, std::size_t width, const std::string& text) {
     const std::size_t length = std::min(text.size(), width - 1);
-    std::memcpy(field, text.data(), length);
+    std::copy_n(text.begin(), length, field);
     std::memset(field + length, 0, width - length);
 }
 

@@ -103,7 +103,7 @@ StoreError GroupStore::loadGroupImage(const std::uint8_t* data, std::size_t size
     if (head.publisherCount() < 0 || head.headerMonth() >= monthCount)
         return StoreError::None;
 
-    publishers = static_cast<std::uint16_t>(head.publisherCount());
+    publishers = static_cast<std::uint8_t>(head.publisherCount());
     remarks = head.remarkCount();
     if (!allocateGroupBuffers())
         return StoreError::LowMemory;

@@ -112,7 +112,7 @@ public:
     // Record access for the dialogs: a whole publisher record, in plain form;
     // all zero (and replacePublisher does nothing) outside 1..publisherCount.
     PublisherRecord publisher(unsigned number) const;
-    void replacePublisher(unsigned number, const PublisherRecord& record);
+    void replacePublisher(unsigned number, const PublisherRecord& source);
     // Record 0 as read, with the remark count of the last save; all zero
     // without a group.
     GroupHeader header() const;

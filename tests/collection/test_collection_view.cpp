@@ -4,6 +4,7 @@
 #include "list_harness.h"
 
 #include "platform/constants.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QPainter>
@@ -328,8 +329,7 @@ void CollectionViewTest::pageRendersAsDrawn() {
     ListBench bench(group);
 
     bench.withList([&](CListDlg& list) {
-        const QString file = QDir(qEnvironmentVariable("DRAVO_BINARY_DIR", QDir::tempPath()))
-                                 .filePath("collection_list.png");
+        const QString file = QDir(testpaths::binaryDir).filePath("collection_list.png");
         QVERIFY(list.window()->grab().save(file));
         qInfo("collection list rendered to %s", qPrintable(file));
 

@@ -6,6 +6,7 @@
 #include "support/headless_run.h"
 
 #include "fixtures/group_fixture.h"
+#include "support/test_paths.h"
 
 #include <QDate>
 #include <QDir>
@@ -53,7 +54,7 @@ private:
 };
 
 void PrintPdfCommandTest::initTestCase() {
-    program = QDir(qEnvironmentVariable("DRAVO_BINARY_DIR")).filePath("dravo");
+    program = QDir(testpaths::binaryDir).filePath("dravo");
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
     if (!pdf::toolsInstalled())
         QSKIP("poppler-utils (pdftotext, pdfinfo) are not installed");

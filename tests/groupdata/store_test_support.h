@@ -6,12 +6,18 @@
 #include "support/dates.h"
 #include "support/file_bytes.h"
 #include "support/store_error_text.h"
+#include "support/test_paths.h"
 
 #include <QtTest>
 
 inline groupdata::StoreError loadBytes(groupdata::GroupStore& store,
                                        const std::vector<std::uint8_t>& bytes) {
     return store.loadGroupImage(bytes.data(), bytes.size());
+}
+
+// A group file of tests/data, written from the layout by make_golden.py.
+inline std::string goldenFile(const std::string& name) {
+    return std::string(testpaths::sourceDir) + "/tests/data/" + name;
 }
 
 // A small valid group with two publishers, a remark and a late report.

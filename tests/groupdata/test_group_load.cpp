@@ -59,6 +59,101 @@ private slots:
         QCOMPARE(store.header().email(), std::string("secretaris@example.nl"));
     }
 
+    // The golden files are written byte by byte from the layout by
+    // tests/data/make_golden.py; what it wrote is read back here.
+    void goldenTwoPublishers() {
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(goldenFile("two_publishers.k09")), StoreError::None);
+        QCOMPARE(store.publisherCount(), 2u);
+        QCOMPARE(store.remarkCount(), 1u);
+        QCOMPARE(store.groupNumber(), 7);
+        QCOMPARE(store.headerMonth(), 2);
+        QCOMPARE(store.header().email(), std::string("secretaris@example.nl"));
+
+        const groupdata::PublisherRecord anna = store.publisher(1);
+        QCOMPARE(anna.firstName(), std::string("Anna"));
+        QCOMPARE(anna.lastName(), std::string("Bakker"));
+        QCOMPARE(anna.email(), std::string("anna@example.nl"));
+        QCOMPARE(anna.phone(0), std::string("030-1234567"));
+        QCOMPARE(anna.phone(1), std::string("06-12345678"));
+        QCOMPARE(anna.phone(2), std::string());
+        QCOMPARE(anna.groupNumber(), 7);
+        QCOMPARE(anna.placements(2, 0), 5);
+        QCOMPARE(anna.videos(2, 0), 1);
+        QCOMPARE(anna.hours(2, 0), 10);
+        QCOMPARE(anna.returnVisits(2, 0), 3);
+        QCOMPARE(anna.studies(2, 0), 0x0802);
+        QVERIFY(anna.participated(2, 0));
+        QCOMPARE(anna.remarkIndex(2, 0), 1);
+        QCOMPARE(anna.hours(2, 1), 12);
+        QCOMPARE(anna.hours(2, 2), 99);
+        QCOMPARE(anna.status(2, 0), groupdata::PioneerStatus::Publisher);
+        QCOMPARE(store.remark(1).text(), std::string("ziek"));
+        QVERIFY(!store.isLateFlag(1, 0));
+        QVERIFY(store.isLateFlag(1, 1));
+
+        const groupdata::PublisherRecord jose = store.publisher(2);
+        QCOMPARE(jose.firstName(), std::string("Jos\xE9"));
+        QCOMPARE(jose.lastName(), std::string("M\xFCller"));
+        QCOMPARE(jose.email(), std::string());
+        QCOMPARE(jose.phone(0), std::string("0612345678"));
+        QCOMPARE(jose.privilege(), 2);
+        QCOMPARE(jose.status(2, 0), groupdata::PioneerStatus::RegularPioneer);
+        QCOMPARE(jose.hours(2, 0), 70);
+        QCOMPARE(jose.creditHours(2, 0), 5);
+        QVERIFY(jose.participated(2, 0));
+        QCOMPARE(jose.remarkIndex(2, 0), 0);
+        QVERIFY(store.isLateFlag(2, 11));
+        QVERIFY(!store.isLateFlag(2, 10));
+    }
+
+    void goldenCarriedBytes() {
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(goldenFile("carried_bytes.k09")), StoreError::None);
+        QCOMPARE(store.publisherCount(), 3u);
+        QCOMPARE(store.remarkCount(), 3u);
+        QCOMPARE(store.groupNumber(), 12);
+        QCOMPARE(store.headerMonth(), 11);
+        QCOMPARE(store.header().email(), std::string("groep12@example.nl"));
+
+        // A first name that begins with byte 204 keeps it in the stored form.
+        const groupdata::PublisherRecord iris = store.publisher(1);
+        QCOMPARE(iris.firstName(), std::string("\xCCris"));
+        QCOMPARE(iris.lastName(), std::string("de Groot"));
+        QCOMPARE(iris.phone(0), std::string("0201112223"));
+        QCOMPARE(iris.phone(1), std::string());
+        QCOMPARE(iris.phone(2), std::string("0612344321"));
+        QCOMPARE(iris.privilege(), 0x81);
+        // Bits 2..7 of the status byte and bits 10 and 12..15 of the studies
+        // are not the status nor the count.
+        QCOMPARE(iris.pioneerStatus(11, 1), 0xA5);
+        QCOMPARE(iris.status(11, 1), groupdata::PioneerStatus::AuxiliaryPioneer);
+        QCOMPARE(iris.studies(11, 1), 0xFC07);
+        QCOMPARE(iris.studyCount(11, 1), 7);
+        QVERIFY(iris.participated(11, 1));
+        QCOMPARE(iris.hours(11, 1), 30);
+        QCOMPARE(iris.cellValue(7, 11, 1), 0xBEEF);
+        QCOMPARE(iris.remarkIndex(11, 1), 2);
+        // Months 0, 1 and 3: the flag after the 0 of month 2 is stored plain.
+        for (unsigned month = 0; month < 12; ++month)
+            QCOMPARE(store.isLateFlag(1, month), month == 0 || month == 1 || month == 3);
+
+        const groupdata::PublisherRecord piet = store.publisher(2);
+        QCOMPARE(piet.firstName(), std::string("Piet"));
+        QCOMPARE(piet.remarkIndex(11, 1), 500);
+        QCOMPARE(piet.remarkIndex(10, 1), 3);
+        QCOMPARE(piet.hours(11, 1), 50);
+        for (unsigned month = 0; month < 12; ++month)
+            QCOMPARE(store.isLateFlag(2, month), month == 6 || month == 7);
+        QCOMPARE(store.publisher(3).lastName(), std::string("Visser"));
+
+        QCOMPARE(store.remark(1).text(), std::string("verhuisd"));
+        QCOMPARE(store.remark(2).text(), std::string());
+        QCOMPARE(store.remark(3).text(), std::string("niet gebruikt"));
+        QCOMPARE(store.remark(1).bytes[37], 1);
+        QCOMPARE(store.remark(1).bytes[39], 3);
+    }
+
     // Every byte the program gives no meaning to, in the header, the records
     // and the remark entries, comes out of a load and a save as it went in.
     void saveReproducesTheFile() {

@@ -87,6 +87,24 @@ private slots:
         QCOMPARE(QFile::exists(out), saved);
     }
 
+    // The golden files, written byte by byte from the layout, come back
+    // byte for byte from a load and a save.
+    void goldenFilesSaveUnchanged_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("two publishers") << "two_publishers.k09";
+        QTest::newRow("carried bytes") << "carried_bytes.k09";
+    }
+    void goldenFilesSaveUnchanged() {
+        QFETCH(QString, name);
+        const QByteArray golden = fileBytes(QString(goldenFile(name.toStdString()).c_str()));
+        QVERIFY(golden.size() > int(recordSize));
+        const QString out = path("golden-" + name);
+        GroupStore store;
+        QCOMPARE(store.loadGroupFile(goldenFile(name.toStdString())), StoreError::None);
+        QCOMPARE(store.saveGroupFile(out.toStdString()), StoreError::None);
+        QCOMPARE(fileBytes(out), golden);
+    }
+
     // The header's count follows the table, including entries added during the run.
     void remarkCountWritten() {
         GroupStore store;

@@ -1,4 +1,5 @@
 #include "mail/mail_test_support.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,7 @@ QString pythonProgram() {
 }
 
 QString mailTestFolder() {
-    return QStringLiteral(MAIL_TEST_DIR);
+    return QString(testpaths::sourceDir) + QStringLiteral("/tests/mail");
 }
 
 QString pathWith(const QString& folder) {

@@ -2,6 +2,7 @@
 
 #include "groupdata/unprivileged_child.h"
 #include "mainwin/group_file_check.h"
+#include "support/test_paths.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -69,7 +70,7 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         QProcess dravo;
-        dravo.start(qEnvironmentVariable("DRAVO_BINARY_DIR") + "/dravo", arguments);
+        dravo.start(QString(testpaths::binaryDir) + "/dravo", arguments);
         QVERIFY(dravo.waitForFinished(30000));
         QCOMPARE(dravo.exitStatus(), QProcess::NormalExit);
         QCOMPARE(dravo.exitCode(), status);
@@ -116,7 +117,7 @@ private slots:
         environment.insert("XDG_DATA_HOME", dir.filePath("gegevens"));
         QProcess dravo;
         dravo.setProcessEnvironment(environment);
-        dravo.start(qEnvironmentVariable("DRAVO_BINARY_DIR") + "/dravo", {"--help"});
+        dravo.start(QString(testpaths::binaryDir) + "/dravo", {"--help"});
         QVERIFY(dravo.waitForFinished(30000));
         const QString help = QString::fromLocal8Bit(dravo.readAllStandardOutput());
         QVERIFY2(help.contains("Settings:  " + dir.filePath("instellingen/dravo.ini") + "\n"),
@@ -160,7 +161,7 @@ private slots:
         environment.insert("XDG_RUNTIME_DIR", dir.path());
         QProcess dravo;
         dravo.setProcessEnvironment(environment);
-        dravo.start(qEnvironmentVariable("DRAVO_BINARY_DIR") + "/dravo", arguments);
+        dravo.start(QString(testpaths::binaryDir) + "/dravo", arguments);
         QVERIFY(dravo.waitForFinished(30000));
         QCOMPARE(dravo.exitStatus(), QProcess::NormalExit);
         QCOMPARE(QString::fromLocal8Bit(dravo.readAllStandardError()), err);
@@ -174,7 +175,7 @@ private:
     QString sampleGroup() const {
         const QString copy = dir.filePath("Groep.k09");
         if (!QFileInfo::exists(copy))
-            QFile::copy(qEnvironmentVariable("DRAVO_SOURCE_DIR") + "/samples/Groep.k09", copy);
+            QFile::copy(QString(testpaths::sourceDir) + "/samples/Groep.k09", copy);
         return copy;
     }
     QTemporaryDir dir;

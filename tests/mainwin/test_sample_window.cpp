@@ -4,6 +4,7 @@
 #include "main_window_harness.h"
 
 #include "samples/sample_group.h"
+#include "support/test_paths.h"
 
 #include <QPixmap>
 
@@ -16,7 +17,7 @@ private slots:
 };
 
 void SampleWindowTest::sampleFileIsWhatTheGeneratorBuilds() {
-    const QString sample = qEnvironmentVariable("DRAVO_SOURCE_DIR") + "/samples/Groep.k09";
+    const QString sample = QString(testpaths::sourceDir) + "/samples/Groep.k09";
     QCOMPARE(harness::fileBytes(sample),
              harness::bytesOf(fixture::buildGroupFile(sample::sampleGroup())));
 }
@@ -35,7 +36,7 @@ void SampleWindowTest::sampleShowsInTheMainWindow() {
 
     const QPixmap picture = dlg.window()->grab();
     QCOMPARE(picture.size(), dlg.window()->size());
-    const QString file = qEnvironmentVariable("DRAVO_BINARY_DIR", ".") + "/main_window.png";
+    const QString file = QString(testpaths::binaryDir) + "/main_window.png";
     QVERIFY2(picture.save(file), qPrintable(file));
 }
 

@@ -6,6 +6,7 @@
 #include "groupdata/group_store.h"
 #include "reports_on_disk.h"
 #include "support/file_bytes.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,8 +15,10 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -86,8 +89,7 @@ public:
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert("XDG_RUNTIME_DIR", runtime);
         process.setProcessEnvironment(env);
-        process.setProgram(qEnvironmentVariable("DRAVO_BINARY_DIR") +
-                           "/tests/mainwin/session_driver");
+        process.setProgram(QString(testpaths::binaryDir) + "/tests/mainwin/session_driver");
     }
     ~Session() {
         if (process.state() != QProcess::NotRunning) {
@@ -308,12 +310,13 @@ void SessionEndTest::repeatedKillsNeverLoseAStoredReport() {
     for (int round = 0; round < 20; ++round) {
         Session run;
         const int delayMs = int(random.bounded(wholeRunMs + 1));
+        QSignalSpy ended(&run.process, &QProcess::finished);
         run.start(commits, "exit");
         QVERIFY(run.process.waitForStarted(10000));
-        QTest::qWait(delayMs);
-        signalDriver(run.process, SIGKILL);
-        // (A run that ended before the kill has nothing left to wait for.)
-        QVERIFY(run.process.state() == QProcess::NotRunning || run.process.waitForFinished(10000));
+        // The kill comes at a random moment of the run; a run that ends
+        // before it has nothing left to kill.
+        QTimer::singleShot(delayMs, &run.process, [&run] { signalDriver(run.process, SIGKILL); });
+        QVERIFY(!ended.isEmpty() || ended.wait(wholeRunMs + 10000));
 
         // Each report said to be stored is in the file, which is one whole
         // version: that of the acknowledged reports or of the next one.

@@ -4,6 +4,7 @@
 // Alt+C Up Enter. Every key must land where it was meant, with and without a
 // window manager, also while each save waits long for the disk.
 
+#include "support/test_paths.h"
 #include "type_ahead.h"
 
 #include <QtTest>
@@ -38,7 +39,7 @@ void TypeAheadTest::streamLandsCellByCell() {
     QVERIFY2(display.ok(), qPrintable(display.error()));
 
     const QString differences =
-        typeahead::typeIntoProgram(display, qEnvironmentVariable("DRAVO_BINARY_DIR"),
+        typeahead::typeIntoProgram(display, QString(testpaths::binaryDir),
                                    typeahead::monthOfReports(reportCount), slowDisk, 0);
     QVERIFY2(differences.isEmpty(), qPrintable('\n' + differences));
 }

@@ -7,6 +7,7 @@
 #include "fixtures/group_fixture.h"
 #include "groupdata/group_store.h"
 #include "support/file_bytes.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,8 +94,7 @@ private slots:
 
         QProcess driver;
         driver.setProcessEnvironment(env);
-        driver.start(qEnvironmentVariable("DRAVO_BINARY_DIR") +
-                         "/tests/mainwin/window_manager_driver",
+        driver.start(QString(testpaths::binaryDir) + "/tests/mainwin/window_manager_driver",
                      {group});
         QVERIFY(driver.waitForFinished(90000));
         const QString out = QString::fromUtf8(driver.readAllStandardOutput());

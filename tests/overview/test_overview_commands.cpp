@@ -7,6 +7,7 @@
 #include "groupdata/group_store.h"
 #include "support/file_bytes.h"
 #include "support/headless_run.h"
+#include "support/test_paths.h"
 
 #include <QDate>
 #include <QDir>
@@ -84,7 +85,7 @@ private:
 };
 
 void OverviewCommandsTest::initTestCase() {
-    program = QDir(qEnvironmentVariable("DRAVO_BINARY_DIR")).filePath("dravo");
+    program = QDir(testpaths::binaryDir).filePath("dravo");
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
 }
 

@@ -15,6 +15,7 @@
 #include "support/private_home.h"
 #include "support/scripted_interaction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -95,8 +97,14 @@ public:
     // Alt and a letter: the mnemonic of a button.
     void alt(Qt::Key k) {
         QTest::keyClick(focused(), k, Qt::AltModifier);
-        // The button is pressed visibly before it clicks.
-        QTest::qWait(150);
+        // The button is pressed visibly before it clicks: wait until it is up again.
+        const QList<QAbstractButton*> buttons = report->window()->findChildren<QAbstractButton*>();
+        const bool clicked = QTest::qWaitFor([&buttons] {
+            return std::none_of(buttons.begin(), buttons.end(),
+                                [](const QAbstractButton* b) { return b->isDown(); });
+        });
+        if (!clicked)
+            qWarning("the button of the mnemonic stayed down");
     }
 
     QWidget* control(int id) const { return report->GetDlgItem(id)->widget(); }
