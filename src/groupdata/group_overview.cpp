@@ -11,10 +11,6 @@ bool tookPart(const PublisherRecord& record, const CalendarMonth& when) {
     return record.participated(when.month, when.slot());
 }
 
-bool isMissing(const PublisherRecord& record, const CalendarMonth& when) {
-    return !tookPart(record, when) && record.remarkIndex(when.month, when.slot()) == 0;
-}
-
 // What a Windows-1252 letter with an accent stands for; null for a byte that
 // stays as it is.
 const char* plainLetters(unsigned char byte) {
@@ -137,7 +133,7 @@ MonthTotals monthTotals(const GroupStore& store, const CalendarMonth& month) {
     const unsigned m = month.month, s = month.slot();
     for (unsigned p = 1; p <= store.publisherCount(); ++p) {
         const PublisherRecord record = store.publisher(p);
-        if (isMissing(record, month))
+        if (store.isReportMissing(p, m, s))
             ++totals.missing;
         switch (activityStatus(record, month)) {
         case ActivityStatus::Regular:
@@ -216,7 +212,7 @@ ServiceYearCard serviceYearCard(const GroupStore& store, unsigned publisher,
             continue;
         const unsigned m = row.when.month, s = row.when.slot();
         row.participated = tookPart(record, row.when);
-        row.reported = !isMissing(record, row.when);
+        row.reported = !store.isReportMissing(publisher, m, s);
         row.studies = record.studyCount(m, s);
         row.auxiliaryPioneer = publisherKind(record, row.when) == PioneerStatus::AuxiliaryPioneer;
         row.hours = record.hours(m, s);
