@@ -87,6 +87,7 @@ class Publisher:
     def __init__(self, first, last):
         self.first, self.last = first, last
         self.status = [0] * 12
+        self.status_byte = [0] * 12  # any bit of it shows the hours field
         self.participated = [False] * 12
         self.hours = [0] * 12
 
@@ -99,7 +100,8 @@ class Publisher:
 
 
 def random_group(rng, today):
-    """The file's bytes and what the stream needs of it."""
+    """The file's bytes, its report month and year slot, what the stream needs
+    to know of its publishers, and whether it names the secretary."""
     month = rng.randrange(12)
     slot = year_slot(month, today)
     count = rng.randint(4, 30)
@@ -111,11 +113,11 @@ def random_group(rng, today):
         noise = bytes(rng.randrange(256) for _ in range(LAYOUT.RECORD))
         return lambda i: noise[i]
 
-    names = set()
+    names = []  # in the file's order, not the alphabet's
     while len(names) < count:
-        names.add((rng.choice(FIRST_NAMES), rng.choice(LAST_NAMES)))
-    names = list(names)
-    rng.shuffle(names)  # the file's order, not the alphabet's
+        name = (rng.choice(FIRST_NAMES), rng.choice(LAST_NAMES))
+        if name not in names:
+            names.append(name)
     publishers, records, remarks = [], [], []
     for first, last in names:
         p = Publisher(first, last)
@@ -127,8 +129,8 @@ def random_group(rng, today):
             else:
                 p.status[m] = kind
             # Bits above the status are carried; they also show the hours field.
-            status_byte = p.status[m] | (rng.choice([0, 0, 0, 0x40]) if carried else 0)
-            pioneer.append((m, slot, status_byte))
+            p.status_byte[m] = p.status[m] | (rng.choice([0, 0, 0, 0x40]) if carried else 0)
+            pioneer.append((m, slot, p.status_byte[m]))
             reported = m != month and rng.random() < 0.5 or m == month and rng.random() < 0.2
             values = {c: 0 for c in range(8)}
             if reported:
@@ -160,7 +162,7 @@ def random_group(rng, today):
     secretary = rng.choice(["", "secretaris@example.nl"])
     header = LAYOUT.header(secretary, count, rng.randint(1, 20), len(remarks), month, filler())
     data = b"".join([header] + records + [LAYOUT.remark(r) for r in remarks])
-    return data, month, publishers, bool(secretary)
+    return data, month, slot, publishers, bool(secretary)
 
 
 # ---------------------------------------------------------------------------
@@ -256,11 +258,13 @@ def report_keys(rng, stream, p, report_month):
         keys.append("space")
     keys.append("Return")
     if take_part:
+        # Space in a number field leaves a selected 0 that the digits replace,
+        # whatever the field held before.
         hours = 0
-        if p.status[month]:
+        if p.status_byte[month]:
             hours = rng.randint(0, 120)
-            keys += keys_of_text(str(hours)) + ["Return"]
-        keys += keys_of_text(str(rng.randint(0, 63))) + ["Return"]
+            keys += ["space"] + keys_of_text(str(hours)) + ["Return"]
+        keys += ["space"] + keys_of_text(str(rng.randint(0, 63))) + ["Return"]
         p.participated[month], p.hours[month] = True, hours
     else:
         keys.append("Return")  # Enter on the box went to OK
@@ -508,9 +512,27 @@ def describe(label, old, new, publisher_count):
             f"; sizes {len(old)} and {len(new)}")
 
 
+def out_of_step(group, publishers, slot):
+    """The months whose participation differs from what the stream meant: the
+    keys went elsewhere than the stream thought (a name, a field or a month)."""
+    def cell(number, category, month):
+        at = (number * LAYOUT.RECORD + LAYOUT.CELLS + 72 * category
+              + 2 * LAYOUT.cell_index(month, slot))
+        return int.from_bytes(group[at:at + 2], "little")
+
+    found = []
+    for number, p in enumerate(publishers, 1):
+        for month in range(12):
+            participated = bool(cell(number, LAYOUT.STUDIES, month) & LAYOUT.PARTICIPATED)
+            if (participated, cell(number, LAYOUT.HOURS, month)) != (p.participated[month],
+                                                                     p.hours[month]):
+                found.append(f"publisher {number} month {month + 1}")
+    return found
+
+
 def compare_file(args, index, scratch):
     rng = random.Random(f"{args.seed}/{index}")
-    data, month, publishers, secretary = random_group(rng, datetime.date.today())
+    data, month, slot, publishers, secretary = random_group(rng, datetime.date.today())
     file_name = f"Groep{index + 1}.k09"
     stream = random_stream(rng, publishers, month, args.reports, secretary)
     folder = scratch / f"file{index + 1}"
@@ -525,6 +547,9 @@ def compare_file(args, index, scratch):
     (old_group, old_additions, old_notes), (new_group, new_additions, new_notes) = (
         results["old"], results["new"])
     problems = [f"old build: {n}" for n in old_notes] + [f"new build: {n}" for n in new_notes]
+    # Not a difference between the builds, but a stream that lost its way tests less.
+    notes = [f"the keys did not do what the stream meant in {where}"
+             for where in out_of_step(new_group, publishers, slot)[:3]]
     for label, a, b in (("group file", old_group, new_group),
                         ("additions file", old_additions, new_additions)):
         text = describe(label, a, b, len(publishers))
@@ -534,7 +559,7 @@ def compare_file(args, index, scratch):
     summary = (f"file {index + 1}: {file_name}, {len(publishers)} publishers, month {month + 1}, "
                f"{stream.key_count()} keys; {changed} bytes changed by the keys, "
                f"additions {'written' if new_additions is not None else 'not written'}")
-    return summary, problems
+    return summary, problems, notes
 
 
 def main():
@@ -564,12 +589,12 @@ def main():
         scratch = args.keep.resolve() if args.keep else pathlib.Path(temporary)
         for index in range(args.files):
             try:
-                summary, problems = compare_file(args, index, scratch)
+                summary, problems, notes = compare_file(args, index, scratch)
             except Failure as exc:
                 print(f"file {index + 1}: could not be run: {exc}", flush=True)
                 return 2
             print(f"{summary}: {'DIFFERENT' if problems else 'identical'}", flush=True)
-            for problem in problems:
+            for problem in problems + notes:
                 print(f"    {problem}", flush=True)
             differing += bool(problems)
     elapsed = time.monotonic() - started
