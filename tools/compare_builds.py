@@ -140,6 +140,9 @@ def random_group(rng, today):
                 values[LAYOUT.HOURS] = p.hours[m]
                 values[LAYOUT.STUDIES] = ((LAYOUT.PARTICIPATED if p.participated[m] else 0)
                                           | rng.randint(0, 12))
+            if carried:
+                # The studies' top bits mean nothing to the program: a commit keeps them.
+                values[LAYOUT.STUDIES] |= rng.choice([0, 0, 0x1000, 0xF000])
                 values[LAYOUT.PLACEMENTS] = rng.randint(0, 30)
                 values[LAYOUT.RETURN_VISITS] = rng.randint(0, 20)
                 if p.status[m] == 2:
@@ -156,12 +159,14 @@ def random_group(rng, today):
         email = rng.choice(["", f"{first.lower()[:1]}{rng.randrange(100)}@example.nl"])
         records.append(LAYOUT.publisher(
             first, last, email.encode("ascii", "ignore").decode(), phones, late=late,
-            group=rng.randint(1, 20), privilege=rng.randrange(4), pioneer=pioneer, cells=cells,
-            filler=filler()))
+            group=rng.randint(1, 20), privilege=rng.randrange(4) | (0x80 if carried else 0),
+            pioneer=pioneer, cells=cells, filler=filler()))
         publishers.append(p)
     secretary = rng.choice(["", "secretaris@example.nl"])
     header = LAYOUT.header(secretary, count, rng.randint(1, 20), len(remarks), month, filler())
-    data = b"".join([header] + records + [LAYOUT.remark(r) for r in remarks])
+    entries = [LAYOUT.remark(r, bytes(rng.randrange(256) for _ in range(rng.randrange(12)))
+                             if carried else b"") for r in remarks]
+    data = b"".join([header] + records + entries)
     return data, month, slot, publishers, bool(secretary)
 
 
