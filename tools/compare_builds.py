@@ -444,9 +444,9 @@ def run_build(program, group_bytes, file_name, folder, stream, delay_ms, settle)
     process = None
     try:
         env = program_environment(home, display.name)
-        log = open(folder / "stderr.txt", "wb")
-        process = subprocess.Popen([str(program), str(group_file)], env=env, cwd=folder,
-                                   stdout=log, stderr=log)
+        with open(folder / "output.txt", "wb") as log:
+            process = subprocess.Popen([str(program), str(group_file)], env=env, cwd=folder,
+                                       stdout=log, stderr=subprocess.STDOUT)
         code, found = run_tool(["xdotool", "search", "--sync", "--onlyvisible", "--name",
                                 MAIN_TITLE], env, 30)
         main_window = found.split("\n")[0]
@@ -551,10 +551,15 @@ def compare_file(args, index, scratch):
                                    args.key_delay, args.settle)
     (old_group, old_additions, old_notes), (new_group, new_additions, new_notes) = (
         results["old"], results["new"])
-    problems = [f"old build: {n}" for n in old_notes] + [f"new build: {n}" for n in new_notes]
-    # Not a difference between the builds, but a stream that lost its way tests less.
-    notes = [f"the keys did not do what the stream meant in {where}"
-             for where in out_of_step(new_group, publishers, slot)[:3]]
+    # What happened alike in both runs is no difference between the builds,
+    # but a stream that lost its way tests less: it is said all the same.
+    if old_notes == new_notes:
+        problems, notes = [], [f"both builds: {n}" for n in old_notes]
+    else:
+        problems = [f"old build: {n}" for n in old_notes] + [f"new build: {n}" for n in new_notes]
+        notes = []
+    notes += [f"the keys did not do what the stream meant in {where}"
+              for where in out_of_step(new_group, publishers, slot)[:3]]
     for label, a, b in (("group file", old_group, new_group),
                         ("additions file", old_additions, new_additions)):
         text = describe(label, a, b, len(publishers))
