@@ -90,6 +90,7 @@ class Publisher:
         self.status_byte = [0] * 12  # any bit of it shows the hours field
         self.participated = [False] * 12
         self.hours = [0] * 12
+        self.studies = [0] * 12
 
     def shown(self):
         return f"{self.last}, {self.first}"
@@ -138,8 +139,9 @@ def random_group(rng, today):
                 if p.participated[m] and p.status[m]:
                     p.hours[m] = rng.randint(1, 90)
                 values[LAYOUT.HOURS] = p.hours[m]
+                p.studies[m] = rng.randint(0, 12)
                 values[LAYOUT.STUDIES] = ((LAYOUT.PARTICIPATED if p.participated[m] else 0)
-                                          | rng.randint(0, 12))
+                                          | p.studies[m])
             if carried:
                 # The studies' top bits mean nothing to the program: a commit keeps them.
                 values[LAYOUT.STUDIES] |= rng.choice([0, 0, 0x1000, 0xF000])
@@ -269,11 +271,16 @@ def report_keys(rng, stream, p, report_month):
         if p.status_byte[month]:
             hours = rng.randint(0, 120)
             keys += ["space"] + keys_of_text(str(hours)) + ["Return"]
-        keys += ["space"] + keys_of_text(str(rng.randint(0, 63))) + ["Return"]
-        p.participated[month], p.hours[month] = True, hours
+        studies = rng.randint(0, 63)
+        keys += ["space"] + keys_of_text(str(studies)) + ["Return"]
+        p.participated[month], p.hours[month], p.studies[month] = True, hours, studies
     else:
         keys.append("Return")  # Enter on the box went to OK
-        p.participated[month], p.hours[month] = False, 0
+        # Unticking empties the fields; a box that was never ticked leaves the
+        # stored Bible studies, which count as taking part.
+        if p.ticked(month):
+            p.studies[month] = 0
+        p.participated[month], p.hours[month] = p.studies[month] > 0, 0
     stream.add(keys, CLOSES)
 
 
