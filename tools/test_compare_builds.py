@@ -6,7 +6,6 @@ one byte of the second file after the program has ended.
     tools/test_compare_builds.py DRAVO
 """
 
-import os
 import pathlib
 import shutil
 import subprocess
