@@ -599,6 +599,8 @@ def main():
         if not os.access(program, os.X_OK):
             sys.exit(f"compare_builds: {program} is not an executable")
     args.old, args.new = args.old.resolve(), args.new.resolve()
+    if args.keep and args.keep.exists() and any(args.keep.iterdir()):
+        sys.exit(f"compare_builds: {args.keep} is not empty")
 
     started = time.monotonic()
     differing = 0
