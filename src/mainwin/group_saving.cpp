@@ -56,24 +56,42 @@ bool CMainDlg::tellSaveReport(const SaveReport& report, const QString& path,
     return report.saved();
 }
 
-bool CMainDlg::saveLoadedGroup(bool attended, bool tellFailure) {
+CMainDlg::SaveOutcome CMainDlg::saveLoadedGroup(bool attended, bool tellFailure) {
     const QString path = session.loadedPath();
     SaveReport report = session.saveLoadedGroup(false);
-    if (report.vanished)
-        return attended && resolveVanishedFile();
+    if (report.vanished) {
+        if (!attended)
+            return SaveOutcome::Failed;
+        return resolveVanishedFile() ? SaveOutcome::Saved : SaveOutcome::WentBack;
+    }
     if (report.changedOnDisk) {
         // Unattended there is nobody to ask, and the other program's version
         // is kept as it is.
         if (!attended)
-            return false;
+            return SaveOutcome::Failed;
         const int answer = AfxMessageBox(AfxFormatString1(res::IDS_CHANGED_ON_DISK, path),
                                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
         // The session may have ended while the question was open.
         if (answer != IDYES || exited)
-            return false;
+            return SaveOutcome::Failed;
         report = session.saveLoadedGroup(true);
     }
-    return tellSaveReport(report, path, tellFailure);
+    return tellSaveReport(report, path, tellFailure) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+bool CMainDlg::saveBeforeLettingGo() {
+    // The failure is not told first: the question that follows says the list
+    // was not saved, and a box before it would only say so twice. The
+    // question about a vanished file has had its answer already.
+    switch (saveLoadedGroup(true, false)) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::WentBack:
+        return false;
+    case SaveOutcome::Failed:
+        break;
+    }
+    return resolveUnsavedList();
 }
 
 bool CMainDlg::resolveVanishedFile() {
@@ -135,9 +153,7 @@ void CMainDlg::writeSettings() {
 }
 
 void CMainDlg::OnCancel() {
-    // The question that follows a failed save says the list was not saved;
-    // a box before it would only say so twice.
-    if (!exited && !saveLoadedGroup(true, false) && !resolveUnsavedList()) {
+    if (!exited && !saveBeforeLettingGo()) {
         publisherList.SetFocus();
         return;
     }
@@ -157,7 +173,7 @@ void CMainDlg::endSessionUnattended() {
     exited = true;
     quiet = true;
     QString emergencyCopy;
-    if (!saveLoadedGroup(false) && session.hasUnsavedChanges())
+    if (saveLoadedGroup(false) != SaveOutcome::Saved && session.hasUnsavedChanges())
         emergencyCopy = session.keepEmergencyCopy();
     unsavedAtEnd = session.hasUnsavedChanges();
     writeSettings();

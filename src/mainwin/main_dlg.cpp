@@ -344,7 +344,7 @@ void CMainDlg::OnOpenGroupFile() {
         }
         // The new list replaces the store: what was entered into the old one
         // goes to its file first, as it would at exit.
-        if ((!saveLoadedGroup(true, false) && !resolveUnsavedList()) || !lockGroupFile(chosen)) {
+        if (!saveBeforeLettingGo() || !lockGroupFile(chosen)) {
             QDir::setCurrent(startDirectory);
             publisherList.SetFocus();
             return;

@@ -49,13 +49,22 @@ public:
 
     // Sets selectedItem to the selected line; false when no line is selected.
     bool rememberSelectedLine();
+    enum class SaveOutcome {
+        Saved,    // the group is on disk, or has nothing to write
+        Failed,   // not saved; told unless tellFailure was false
+        WentBack, // the file was gone and the user chose to go back to the list
+    };
     // Has the session write the loaded group back over its file (see
     // Session::saveLoadedGroup) and tells the user what went wrong. A file
     // changed on disk since it was last read or written is overwritten only
     // when the user says so (attended) or never (unattended). A failure is
     // told unless tellFailure is false (a question about the unsaved list
-    // follows). True when the group is on disk or has nothing to write.
-    bool saveLoadedGroup(bool attended = true, bool tellFailure = true);
+    // follows).
+    SaveOutcome saveLoadedGroup(bool attended = true, bool tellFailure = true);
+    // Before the loaded list is let go (at exit, or when another list or a
+    // restored version takes its place): saves it, and asks once what becomes
+    // of it when that did not happen. True when the list may be let go.
+    bool saveBeforeLettingGo();
     // After a save that did not happen: asks whether to save elsewhere, drop
     // the entries, or go back to the list. True when the list may be let go.
     bool resolveUnsavedList();

@@ -54,7 +54,7 @@ void CMainDlg::OnRestoreBackup() {
 
     // What is in the window goes to the file first, so that the copy the
     // restore keeps of it holds everything entered.
-    if (!saveLoadedGroup() && !resolveUnsavedList()) {
+    if (!saveBeforeLettingGo()) {
         publisherList.SetFocus();
         return;
     }

@@ -8,12 +8,15 @@
 #include <QThread>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,23 +38,29 @@ void onSignal(int number) {
 }
 
 // The exit sequence an exit handler still has to run; empty when none.
-std::function<void()>* pendingAtExit = nullptr;
+std::atomic<std::function<void()>*> pendingAtExit = nullptr;
+
+// Held while the exit sequence runs, by whichever thread runs it, so that
+// another thread about to end the process can wait for its end first.
+// Recursive: the sequence itself may meet the lost connection on its thread.
+std::recursive_timed_mutex exitSequenceRunning;
 
 void runPendingAtExit() {
-    if (!pendingAtExit)
-        return;
-    std::function<void()> end = *pendingAtExit;
-    pendingAtExit = nullptr;
-    end();
+    const std::lock_guard running(exitSequenceRunning);
+    std::function<void()>* end = pendingAtExit.exchange(nullptr);
+    if (end)
+        (*end)();
 }
 
 // The toolkit's Wayland plugin ends the process with _exit() when the
-// compositor goes away, which runs no exit handler. The warning it gives just
-// before, from its event thread, is the last moment: the exit sequence runs on
-// the user-interface thread meanwhile, which that thread waits for (a while at
-// most, should the user-interface thread be stuck).
+// compositor goes away, which runs no exit handler. It gives a warning just
+// before, from each thread that meets the broken connection: the interface
+// thread and the plugin's event thread, in either order. That warning is the
+// last moment, so each such thread holds back the end of the process until
+// the exit sequence has run on the interface thread (a while at most, should
+// that thread be stuck).
 QtMessageHandler handlerBefore = nullptr;
-constexpr int lostCompositorWaitMs = 5000;
+constexpr std::chrono::milliseconds lostCompositorWait{5000};
 
 void runPendingOnInterfaceThread() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -59,20 +68,26 @@ void runPendingOnInterfaceThread() {
         runPendingAtExit();
         return;
     }
-    auto done = std::make_shared<QSemaphore>();
-    QMetaObject::invokeMethod(
-        app,
-        [done] {
-            runPendingAtExit();
-            done->release();
-        },
-        Qt::QueuedConnection);
-    done->tryAcquire(1, lostCompositorWaitMs);
+    if (pendingAtExit) {
+        auto done = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            app,
+            [done] {
+                runPendingAtExit();
+                done->release();
+            },
+            Qt::QueuedConnection);
+        done->tryAcquire(1, int(lostCompositorWait.count()));
+    }
+    // The interface thread may have met the broken connection first and be
+    // running the sequence itself right now.
+    if (exitSequenceRunning.try_lock_for(lostCompositorWait))
+        exitSequenceRunning.unlock();
 }
 
 void watchForLostCompositor(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
-    if (type == QtWarningMsg && text.startsWith("The Wayland connection") && pendingAtExit)
+    if (type == QtWarningMsg && text.startsWith("The Wayland connection"))
         runPendingOnInterfaceThread();
     if (handlerBefore)
         handlerBefore(type, context, text);

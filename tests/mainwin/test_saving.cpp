@@ -116,6 +116,8 @@ private slots:
     void sessionEndsWhileTheChangedQuestionIsOpen();
     void vanishedFileIsNotCreatedAnewUnasked_data();
     void vanishedFileIsNotCreatedAnewUnasked();
+    void vanishedFileAtExitIsAskedAboutOnce_data();
+    void vanishedFileAtExitIsAskedAboutOnce();
     void nextStartOffersTheEmergencyCopy_data();
     void nextStartOffersTheEmergencyCopy();
     void restoreBringsBackAnEarlierVersion();
@@ -428,6 +430,38 @@ void SavingTest::vanishedFileIsNotCreatedAnewUnasked() {
         return;
     QCOMPARE(onDisk(run.path(savedTo)), (Reports{{1, 4}}));
     QCOMPARE(dlg.session.loadedPath(), run.path(savedTo));
+}
+
+void SavingTest::vanishedFileAtExitIsAskedAboutOnce_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("stillRunning");
+    QTest::newRow("back to the list") << int(IDCANCEL) << true;
+    QTest::newRow("create it anew here") << int(IDNO) << false;
+}
+
+void SavingTest::vanishedFileAtExitIsAskedAboutOnce() {
+    QFETCH(int, answer);
+    QFETCH(bool, stillRunning);
+    harness::MainWindow run;
+    const QString file = run.writeGroup("Groep.k09", threePublishers());
+    run.startWith(file);
+    QVERIFY(QFile::remove(file));
+    run.script.answerMessageBox(IDCANCEL);
+    storeReport(run, 0, 4);
+    run.script.takeMessageTexts();
+
+    // The answer to the question about the vanished file is the answer:
+    // no question about the unsaved list follows it.
+    run.script.answerMessageBox(answer);
+    QTest::keyClick(run.list(), Qt::Key_Escape);
+
+    QCOMPARE(run.script.takeMessageTexts(),
+             QStringList{platform::AfxFormatString1(res::IDS_VANISHED_QUESTION, file)});
+    QVERIFY2(run.script.unexpected().isEmpty(), qPrintable(run.script.unexpected().join('|')));
+    QCOMPARE(run.dlg->isRunning(), stillRunning);
+    QCOMPARE(QFileInfo::exists(file), !stillRunning);
+    if (!stillRunning)
+        QCOMPARE(onDisk(file), (Reports{{1, 4}}));
 }
 
 void SavingTest::nextStartOffersTheEmergencyCopy_data() {

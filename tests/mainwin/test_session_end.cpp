@@ -258,12 +258,6 @@ void SessionEndTest::lostDisplayRunsTheExitSequence() {
 // Qt's Wayland plugin ends the process at once when the compositor goes away;
 // the exit sequence runs all the same.
 void SessionEndTest::lostWaylandCompositorRunsTheExitSequence() {
-    // Not yet dependable: now and then the settings are not written, which
-    // points at the exit sequence racing the toolkit's own _exit. Run it by
-    // hand until that is mended.
-    if (qEnvironmentVariableIsEmpty("DRAVO_TEST_LOST_COMPOSITOR"))
-        QSKIP("the settings are sometimes lost when the compositor goes away; "
-              "set DRAVO_TEST_LOST_COMPOSITOR=1 to run this");
     const QString weston = QStandardPaths::findExecutable("weston");
     if (weston.isEmpty())
         QSKIP("weston is not installed (scripts/dev installs it)");
