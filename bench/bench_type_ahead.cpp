@@ -51,7 +51,7 @@ QString typeIntoBareDialog(const typeahead::Display& display, const QStringList&
                            int delayMs) {
     QTemporaryDir scratch;
     const QString log = scratch.filePath("keys");
-    const QString problem =
+    QString problem =
         typeahead::typeInto(display, binaryDir() + "/bench/bare_key_dialog", {log},
                             QProcessEnvironment::systemEnvironment(), "Typ-bericht", keys, delayMs);
     if (!problem.isEmpty())

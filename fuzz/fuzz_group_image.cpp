@@ -51,7 +51,9 @@ void requireCarried(const std::uint8_t* data, std::size_t size, const GroupStore
 
 // An input frees well under a megabyte, so a small quarantine still catches a
 // use after free within one input; the default 256 MB keeps touching fresh
-// pages and costs more than the whole test.
+// pages and costs more than the whole test. AddressSanitizer asks for them
+// under this reserved name.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" const char* __asan_default_options() {
     return "quarantine_size_mb=16";
 }

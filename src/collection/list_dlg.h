@@ -22,8 +22,8 @@ class CListDlg : public platform::CDialog {
 public:
     static constexpr int pageSize = 18; // publishers a page
 
-    // The list of source's group; the dialog only reads it.
-    explicit CListDlg(const ListSource& source, platform::CWnd* parent = nullptr);
+    // The list of the group in listed; the dialog only reads it.
+    explicit CListDlg(const ListSource& listed, platform::CWnd* parent = nullptr);
     ~CListDlg() override;
 
     bool OnInitDialog() override;

@@ -138,9 +138,9 @@ public:
 
     CFont* SelectObject(CFont* font);
     CPen* SelectObject(CPen* pen);
-    CFont* SelectStockObject(StockFont font);
-    CPen* SelectStockObject(StockPen pen);
-    StockBrush SelectStockObject(StockBrush brush);
+    CFont* SelectStockObject(StockFont which);
+    CPen* SelectStockObject(StockPen which);
+    StockBrush SelectStockObject(StockBrush which);
 
     unsigned SetTextAlign(unsigned align);
     int SetBkMode(int mode);

@@ -159,7 +159,7 @@ private:
     bool createWindow(CDialog* ownerDialog);
     void destroyWindow();
     void showSystemMenu(const QPoint& globalPos);
-    void connectNotifications(QWidget* control, const res::ControlTemplate& item);
+    void connectNotifications(QWidget* widget, const res::ControlTemplate& item);
 
     int dialogId;
     const res::DialogTemplate* templ = nullptr;

@@ -30,7 +30,7 @@ template <typename NameFor>
 QString createNew(const QString& folder, const QByteArray& bytes, unsigned mode, NameFor nameFor) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = QDir(folder).filePath(nameFor(attempt));
+        QString path = QDir(folder).filePath(nameFor(attempt));
         const groupdata::CreateOutcome made = groupdata::createFileExclusively(
             toStorePath(path), data, std::size_t(bytes.size()), mode, true);
         if (made == groupdata::CreateOutcome::Created ||
@@ -65,7 +65,7 @@ QString Session::keepEmergencyCopy(const QString& dataFolder) const {
     // Beside a file that is gone lies a stick's empty mount point, or the
     // folder it was moved out of: not where anyone would look.
     if (!fileVanished()) {
-        const QString beside = createNew(QFileInfo(groupPath).absolutePath(), bytes, mode, nameFor);
+        QString beside = createNew(QFileInfo(groupPath).absolutePath(), bytes, mode, nameFor);
         if (!beside.isEmpty())
             return beside;
     }

@@ -93,7 +93,7 @@ SaveReport Session::saveLoadedGroup(bool overwriteChanged, bool recreateMissing)
         return report;
     }
     groupdata::FileStamp written;
-    const SaveReport report = writeTo(groupPath, written);
+    SaveReport report = writeTo(groupPath, written);
     rememberWrite(report, written);
     return report;
 }

@@ -15,7 +15,6 @@ using fixture::Publisher;
 using listharness::clickControl;
 using listharness::ListBench;
 using listharness::paintedCalls;
-using listharness::textsOf;
 using platform::DrawCall;
 
 namespace {

@@ -65,7 +65,7 @@ HeadlessRun PrintPdfCommandTest::dravo(const QStringList& arguments) {
 }
 
 QString PrintPdfCommandTest::writeGroup(const QString& name, const fixture::Group& group) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     fixture::writeGroupFile(QFile::encodeName(path).toStdString(), group);
     return path;
 }

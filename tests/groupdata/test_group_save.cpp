@@ -42,7 +42,7 @@ class TestGroupSave : public QObject {
     // A fresh folder the unprivileged user can reach and own files in.
     QString sharedFolder(const UnprivilegedUser& user, const QString& name) {
         ::chmod(QFile::encodeName(dir.path()), 0755);
-        const QString folder = path(name);
+        QString folder = path(name);
         QDir(folder).removeRecursively();
         if (!QDir(dir.path()).mkpath(name) ||
             ::chown(QFile::encodeName(folder), user.uid, user.gid) != 0)

@@ -61,7 +61,7 @@ public:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QString writeGroup(const QString& name, const fixture::Group& group) {
-        const QString file = path(name);
+        QString file = path(name);
         fixture::writeGroupFile(toStorePath(file), group);
         return file;
     }

@@ -173,7 +173,7 @@ private slots:
 private:
     // A copy of the sample group: a run that did start would write it back.
     QString sampleGroup() const {
-        const QString copy = dir.filePath("Groep.k09");
+        QString copy = dir.filePath("Groep.k09");
         if (!QFileInfo::exists(copy))
             QFile::copy(QString(testpaths::sourceDir) + "/samples/Groep.k09", copy);
         return copy;

@@ -47,7 +47,7 @@ const QStringList everybody{"de Vries, Zoë", "Vries, Jan", "Bakker, Anna", "de 
 
 // Runs look on the next window that comes up modally over the main window,
 // once its loop runs, and closes it if look did not; sets done then.
-void whenModal(std::function<void(QDialog&)> look, bool& done) {
+void whenModal(const std::function<void(QDialog&)>& look, bool& done) {
     done = false;
     auto* poll = new QTimer;
     poll->setInterval(10);

@@ -34,7 +34,7 @@ fixture::Group groupNumbered(std::uint8_t number, std::uint8_t month = 2) {
 QString writeWithTail(harness::MainWindow& run, const QString& name, const fixture::Group& group) {
     std::vector<std::uint8_t> bytes = fixture::buildGroupFile(group);
     bytes.insert(bytes.end(), {'t', 'a', 'i', 'l'});
-    const QString path = run.path(name);
+    QString path = run.path(name);
     fixture::writeBytes(toStorePath(path), bytes);
     return path;
 }

@@ -94,7 +94,7 @@ HeadlessRun OverviewCommandsTest::dravo(const QStringList& arguments) {
 }
 
 QString OverviewCommandsTest::writeGroup(const fixture::Group& group) {
-    const QString path = dir.filePath("Groep.k09");
+    QString path = dir.filePath("Groep.k09");
     fixture::writeGroupFile(QFile::encodeName(path).toStdString(), group);
     return path;
 }
@@ -154,7 +154,7 @@ void OverviewCommandsTest::csvReadBack() {
     QCOMPARE(rows.size(), expected.size());
     for (int r = 0; r < rows.size(); ++r) {
         QStringList row;
-        for (const QJsonValue& field : rows[r].toArray())
+        for (const QJsonValue field : rows[r].toArray())
             row << field.toString();
         QCOMPARE(row, expected[r]);
     }

@@ -55,7 +55,7 @@ public:
     }
 
     QString writeGroup(const fixture::Group& group) {
-        const QString path = dir.filePath("Groep.k09");
+        QString path = dir.filePath("Groep.k09");
         fixture::writeGroupFile(toStorePath(path), group);
         return path;
     }

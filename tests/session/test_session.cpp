@@ -51,7 +51,7 @@ class SessionTest : public QObject {
     PrivateHome home{dir.path()};
 
     QString write(const QString& name, const fixture::Group& group) {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         fixture::writeGroupFile(toStorePath(path), group);
         return path;
     }

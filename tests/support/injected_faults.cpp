@@ -86,7 +86,10 @@ std::vector<std::pair<std::string, unsigned>> takeCreatedFiles() {
 
 using faults::failsNow;
 
+// The linker's --wrap gives these their reserved names: a call of open from
+// our code reaches __wrap_open, and __real_open is the C library's own.
 extern "C" {
+// NOLINTBEGIN(bugprone-reserved-identifier)
 
 int __real_open(const char* path, int flags, ...);
 ssize_t __real_write(int fd, const void* data, size_t size);
@@ -152,4 +155,5 @@ int __wrap_mkdir(const char* path, mode_t mode) {
     return failsNow("mkdir") ? -1 : __real_mkdir(path, mode);
 }
 
+// NOLINTEND(bugprone-reserved-identifier)
 } // extern "C"

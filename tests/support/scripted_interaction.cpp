@@ -22,7 +22,7 @@ void ScriptedInteraction::answerMessageBox(int answer) {
     boxAnswers.push_back(answer);
 }
 
-void ScriptedInteraction::answerFileDialog(std::optional<QString> path) {
+void ScriptedInteraction::answerFileDialog(const std::optional<QString>& path) {
     fileAnswers.push_back({path.has_value(), path.value_or(QString())});
 }
 

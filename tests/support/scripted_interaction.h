@@ -22,7 +22,7 @@ public:
     // Queues the answer to the next message box (IDOK, IDYES, IDNO, IDCANCEL).
     void answerMessageBox(int answer);
     // Queues the answer to the next file dialog: a path, or nothing for Cancel.
-    void answerFileDialog(std::optional<QString> path);
+    void answerFileDialog(const std::optional<QString>& path);
     // Queues the answer to the next print-setup dialog; change may alter the printer.
     void answerPrintSetup(bool accept, std::function<void(QPrinter&)> change = {});
     // From now on each message box also comes up as a window that takes the
