@@ -383,6 +383,9 @@ def program_environment(home, display):
            "XDG_CONFIG_HOME": str(home / "config"), "XDG_DATA_HOME": str(home / "data"),
            "XDG_CACHE_HOME": str(home / "cache"), "XDG_RUNTIME_DIR": str(home / "runtime"),
            "TZ": os.environ.get("TZ", "UTC")}
+    # A sanitizer build keeps the options it is tested with.
+    env.update({name: value for name, value in os.environ.items()
+                if name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")})
     (home / "runtime").mkdir(mode=0o700, exist_ok=True)
     # A mail that is asked for goes nowhere.
     sendmail = home / "sendmail"
