@@ -8,11 +8,11 @@
 #include "groupdata/group_store.h"
 #include "support/file_bytes.h"
 #include "support/test_paths.h"
+#include "type_ahead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,19 +42,14 @@ class WindowManagerTest : public QObject {
 
 private slots:
     void focusComesBackToTheList() {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        const QString openbox = QStandardPaths::findExecutable("openbox");
-        if (xvfb.isEmpty() || openbox.isEmpty())
-            QSKIP("Xvfb and openbox are needed (scripts/dev installs them)");
-        QProcess server;
-        // -displayfd picks a free display and tells its number once it is ready.
-        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
-        QVERIFY(server.waitForReadyRead(10000));
-        const QString display = ":" + QString::fromLatin1(server.readLine().trimmed());
+        if (const QString missing = typeahead::missingTools(); !missing.isEmpty())
+            QSKIP(qPrintable(missing + " not installed (scripts/dev installs them)"));
+        const typeahead::Display display(true);
+        QVERIFY2(display.ok(), qPrintable(display.error()));
 
         QTemporaryDir dir;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
+        env.insert("DISPLAY", display.name());
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("HOME", dir.path());
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
@@ -63,28 +58,6 @@ private slots:
         QVERIFY(QDir().mkpath(runtime));
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert("XDG_RUNTIME_DIR", runtime);
-
-        QProcess windowManager;
-        windowManager.setProcessEnvironment(env);
-        windowManager.setProcessChannelMode(QProcess::MergedChannels);
-        windowManager.start(openbox, {"--sm-disable"});
-        QVERIFY(windowManager.waitForStarted(10000));
-        // Openbox announces itself on the root window once it manages the
-        // screen (slow on a busy machine).
-        QProcess probe;
-        probe.setProcessEnvironment(env);
-        const auto windowManagerReady = [&] {
-            probe.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-            probe.waitForFinished(5000);
-            return probe.readAllStandardOutput().contains("window id");
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(windowManagerReady() ||
-                                      windowManager.state() == QProcess::NotRunning,
-                                  "openbox did not start", 60000);
-        QVERIFY2(windowManager.state() == QProcess::Running,
-                 qPrintable(QString("openbox ended with status %1: %2")
-                                .arg(windowManager.exitCode())
-                                .arg(QString::fromLocal8Bit(windowManager.readAll()))));
 
         const QString group = dir.filePath("Groep.k09");
         QFile file(group);
@@ -114,11 +87,6 @@ private slots:
                                    "window-menu-closed ok",
                                    "print ok"};
         QVERIFY2(checks == expected, qPrintable(out + err));
-
-        windowManager.terminate();
-        windowManager.waitForFinished(5000);
-        server.terminate();
-        server.waitForFinished(5000);
     }
 };
 

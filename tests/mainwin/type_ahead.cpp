@@ -198,23 +198,46 @@ Display::Display(bool withWindowManager) {
         return;
     }
     displayName = ':' + QString::fromLatin1(server.readLine().trimmed());
+    // Even so, a client that connects at once is now and then turned away
+    // (openbox then ends with "Failed to open the display"); one a moment
+    // later is not. Neither the window manager nor the program under test
+    // is started before the display answers.
+    const QDeadlineTimer answering(10000);
+    while (runTool("xprop", {"-root", "-len", "0"}, displayName, 5000).isNull()) {
+        if (answering.hasExpired()) {
+            problem = "Xvfb does not answer on " + displayName;
+            return;
+        }
+        QThread::msleep(20);
+    }
     if (!withWindowManager)
         return;
+    // And should openbox still be turned away, it is started again.
+    for (int attempt = 0; attempt < 3 && !startWindowManager(); ++attempt)
+        stop(windowManager);
+    if (windowManager.state() != QProcess::Running)
+        problem = "openbox did not start: " + QString::fromLocal8Bit(windowManager.readAll());
+}
+
+bool Display::startWindowManager() {
     const QString ready = scratch.filePath("openbox-ready");
+    QFile::remove(ready);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", displayName);
     env.insert("HOME", scratch.path());
     env.insert("XDG_CONFIG_HOME", scratch.filePath("config"));
     env.insert("XDG_CACHE_HOME", scratch.filePath("cache"));
     windowManager.setProcessEnvironment(env);
+    windowManager.setProcessChannelMode(QProcess::MergedChannels);
     windowManager.start(QStandardPaths::findExecutable("openbox"),
                         {"--sm-disable", "--startup", "touch " + ready});
-    const QDeadlineTimer deadline(10000);
-    while (!QFile::exists(ready) && !deadline.hasExpired() &&
-           windowManager.state() != QProcess::NotRunning)
-        QThread::msleep(20);
-    if (!QFile::exists(ready))
-        problem = "openbox did not start";
+    if (!windowManager.waitForStarted(10000))
+        return false;
+    const QDeadlineTimer deadline(20000);
+    while (!QFile::exists(ready) && !deadline.hasExpired())
+        if (windowManager.waitForFinished(20))
+            return false;
+    return QFile::exists(ready);
 }
 
 Display::~Display() {
@@ -295,7 +318,7 @@ QString typeIntoProgram(const Display& display, const QString& binaryDir,
 
 QString missingTools() {
     QStringList missing;
-    for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"})
         if (QStandardPaths::findExecutable(tool).isEmpty())
             missing << tool;
     return missing.join(", ");

@@ -68,6 +68,8 @@ public:
     const QString& name() const { return displayName; }
 
 private:
+    bool startWindowManager();
+
     QTemporaryDir scratch;
     QProcess server;
     QProcess windowManager;
@@ -93,7 +95,7 @@ unsigned slotNow();
 QString typeIntoProgram(const Display& display, const QString& binaryDir,
                         const std::vector<Report>& reports, bool slowDisk, int delayMs);
 
-// Whether Xvfb, openbox and xdotool are installed; the missing ones named otherwise.
+// Whether Xvfb, openbox, xdotool and xprop are installed; the missing ones named otherwise.
 QString missingTools();
 
 } // namespace typeahead
