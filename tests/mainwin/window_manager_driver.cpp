@@ -66,9 +66,13 @@ public:
             QWidget* box = nullptr;
             const bool up = QTest::qWaitFor(
                 [&box] { return (box = QApplication::activeModalWidget()) != nullptr; }, waitMs);
-            if (up && waitActive(box))
+            if (up && waitActive(box)) {
                 QTest::keyClick(box, Qt::Key_Return);
-            else if (box)
+                return;
+            }
+            // Said only when it fails, so the check that follows tells why.
+            report("box-active", false, up ? "box shown, never active" : "no box");
+            if (box)
                 box->close();
         });
         return desktop.messageBox(request, owner);
