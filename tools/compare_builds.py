@@ -26,7 +26,6 @@ are.
 
 import argparse
 import datetime
-import importlib.util
 import os
 import pathlib
 import random
@@ -42,15 +41,11 @@ MAIN_TITLE = "bericht - Groep"
 SEARCH_GAP = 0.6  # seconds: longer than the list's interval for typing a name
 
 
-def load_layout():
-    """The byte-by-byte writer of the golden files, tests/data/make_golden.py."""
-    spec = importlib.util.spec_from_file_location("make_golden", TOP / "tests/data/make_golden.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-LAYOUT = load_layout()
+# The byte-by-byte writer of the golden files, tests/data/make_golden.py
+# (imported without leaving a bytecode cache among the golden files).
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(TOP / "tests/data"))
+import make_golden as LAYOUT  # noqa: E402
 
 FIRST_NAMES = ["Anna", "Jan", "Zoë", "José", "Françoise", "Pieter", "Sanne", "Kees", "Ìris",
                "Thijs", "Noëlle", "Bram", "Fenna", "Gijs", "Hélène", "Lotte", "Daan", "Mila"]

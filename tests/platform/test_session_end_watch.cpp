@@ -16,11 +16,19 @@ namespace {
 
 constexpr char lostCompositor[] = "The Wayland connection broke. Did the Wayland compositor die?";
 
-// What a toolkit thread saw when its warning returned, that is, when the
-// process would have ended.
+// A toolkit thread that meets the broken connection, and what it saw when
+// its warning returned, that is, when the process would have ended.
 struct ToolkitThread {
     std::atomic<bool> returned = false;
     std::atomic<bool> sequenceFinishedThen = false;
+
+    std::thread warn(const std::atomic<bool>& sequenceFinished) {
+        return std::thread([this, &sequenceFinished] {
+            qWarning("%s", lostCompositor);
+            sequenceFinishedThen = sequenceFinished.load();
+            returned = true;
+        });
+    }
 };
 
 } // namespace
@@ -44,11 +52,7 @@ void SessionEndWatchTest::eventThreadFirst() {
     });
 
     ToolkitThread eventThread;
-    std::thread warner([&] {
-        qWarning("%s", lostCompositor);
-        eventThread.sequenceFinishedThen = finished.load();
-        eventThread.returned = true;
-    });
+    std::thread warner = eventThread.warn(finished);
     // The sequence runs from this thread's event loop.
     QTRY_VERIFY(eventThread.returned);
     warner.join();
@@ -68,11 +72,7 @@ void SessionEndWatchTest::interfaceThreadFirst() {
         // The event thread meets the broken connection while the sequence
         // runs here. Its warning must not return before the sequence ends;
         // it is given a while to do so wrongly.
-        warner = std::thread([&] {
-            qWarning("%s", lostCompositor);
-            eventThread.sequenceFinishedThen = finished.load();
-            eventThread.returned = true;
-        });
+        warner = eventThread.warn(finished);
         [[maybe_unused]] const bool returnedEarly =
             QTest::qWaitFor([&] { return eventThread.returned.load(); }, 300);
         finished = true;
